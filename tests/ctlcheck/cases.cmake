@@ -1,0 +1,1 @@
+add_golden(ctlcheck ctlcheck)
