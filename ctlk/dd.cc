@@ -1,0 +1,345 @@
+// dd.cc: the adapter over BuDDy. Takes nothing from the engine; every other
+// file reaches the package through dd.h only.
+
+// BuDDy calls its node type BDD; rename it so that our handle keeps the name.
+#define BDD buddyNode
+#include <bdd.h>
+#undef BDD
+// The C++ layer of the header renames these to its own overloads.
+#undef bdd_init
+#undef bdd_ithvar
+
+#include "dd.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace dd {
+
+namespace {
+
+// Each start bumps the generation: a handle left over from an earlier
+// manager must not release a node of the new one.
+int generation = 0;
+
+const int INITIAL_NODES = 1 << 16;
+const int INITIAL_CACHE = 1 << 14;
+const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
+const int MAX_INCREASE = 1 << 24;       // nodes added by one growth at most
+const int NODE_BYTES = 20;              // one entry of the node table
+const int CACHE_ENTRY_BYTES = 16;
+const int CACHES = 6;                   // apply, ite, quant, appex, replace, misc
+
+void silentCollection(int, bddGbcStat*) {}
+void silentResize(int, int) {}
+
+void packageError(int code) {
+    std::fprintf(stderr, "BDD package error: %s\n", bdd_errstring(code));
+    std::exit(1);
+}
+
+}  // namespace
+
+// A handle holds a reference only while its generation is the current one.
+BDD::BDD() : root(-1), gen(generation) {}
+
+BDD::BDD(int node) : root(node), gen(generation) { bdd_addref(root); }
+
+BDD::BDD(const BDD& other) : root(other.root), gen(other.gen) {
+    if (gen == generation)
+        bdd_addref(root);
+}
+
+BDD& BDD::operator=(const BDD& other) {
+    if (other.gen == generation)
+        bdd_addref(other.root);
+    if (gen == generation)
+        bdd_delref(root);
+    root = other.root;
+    gen = other.gen;
+    return *this;
+}
+
+BDD::~BDD() {
+    if (gen == generation)
+        bdd_delref(root);
+}
+
+BDD BDD::operator*(const BDD& b) const { return BDD(bdd_and(root, b.root)); }
+BDD BDD::operator+(const BDD& b) const { return BDD(bdd_or(root, b.root)); }
+BDD BDD::operator-(const BDD& b) const {
+    return BDD(bdd_apply(root, b.root, bddop_diff));
+}
+BDD BDD::operator!() const { return BDD(bdd_not(root)); }
+BDD& BDD::operator*=(const BDD& b) { return *this = *this * b; }
+BDD& BDD::operator+=(const BDD& b) { return *this = *this + b; }
+
+bool BDD::operator>=(const BDD& b) const {
+    return BDD(bdd_apply(b.root, root, bddop_diff)).IsZero();
+}
+
+bool BDD::IsZero() const { return root == 0; }
+
+BDD BDD::ExistAbstract(const BDD& cube) const {
+    return BDD(bdd_exist(root, cube.root));
+}
+
+BDD BDD::AndAbstract(const BDD& b, const BDD& cube) const {
+    return BDD(bdd_appex(root, b.root, bddop_and, cube.root));
+}
+
+void start() {
+    ++generation;
+    if (bdd_isrunning())
+        bdd_done();
+    bdd_init(INITIAL_NODES, INITIAL_CACHE);
+    bdd_error_hook(packageError);
+    bdd_gbc_hook(silentCollection);
+    bdd_resize_hook(silentResize);
+    bdd_setcacheratio(CACHE_RATIO);
+    bdd_setmaxincrease(MAX_INCREASE);
+    bdd_disable_reorder();
+    bdd_autoreorder(BDD_REORDER_NONE);
+}
+
+void addVars(int n) {
+    if (n > 0)
+        bdd_extvarnum(n);
+}
+
+int varCount() { return bdd_varnum(); }
+
+BDD bddOne() { return BDD(1); }
+BDD bddZero() { return BDD(0); }
+BDD bddVar(int index) { return BDD(bdd_ithvar(index)); }
+
+namespace {
+
+// A natural number of any size, least significant word first, no leading
+// zero words (zero is the empty vector).
+using Nat = std::vector<std::uint64_t>;
+
+// a += b << shift
+void addShifted(Nat& a, const Nat& b, int shift) {
+    if (b.empty())
+        return;
+    std::size_t words = shift / 64;
+    int bits = shift % 64;
+    std::size_t need = b.size() + words + 1;
+    if (a.size() < need)
+        a.resize(need, 0);
+    std::uint64_t carry = 0;
+    std::uint64_t spill = 0;             // bits shifted out of the last word
+    for (std::size_t i = 0; i < b.size() + 1; ++i) {
+        std::uint64_t w = i < b.size() ? b[i] : 0;
+        std::uint64_t part = bits ? (w << bits) | spill : w;
+        spill = bits ? w >> (64 - bits) : 0;
+        std::size_t at = i + words;
+        std::uint64_t sum = a[at] + part;
+        std::uint64_t c1 = sum < part;
+        std::uint64_t sum2 = sum + carry;
+        carry = c1 + (sum2 < sum);
+        a[at] = sum2;
+    }
+    for (std::size_t at = b.size() + 1 + words; carry; ++at) {
+        if (at == a.size())
+            a.push_back(0);
+        a[at] += carry;
+        carry = a[at] == 0;
+    }
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+}
+
+int bitLength(const Nat& n) {
+    if (n.empty())
+        return 0;
+    return int(n.size() - 1) * 64 + (64 - __builtin_clzll(n.back()));
+}
+
+// The nearest double (ties to even), or infinity beyond the double range.
+double toDouble(const Nat& n) {
+    int len = bitLength(n);
+    if (len <= 64)
+        return n.empty() ? 0.0 : double(n[0]);
+    // the top 64 bits, and whether any bit below them is set
+    int low = len - 64;
+    std::size_t w = low / 64;
+    int b = low % 64;
+    std::uint64_t top = n[w] >> b;
+    if (b)
+        top |= n[w + 1] << (64 - b);
+    bool sticky = b && (n[w] << (64 - b)) != 0;
+    for (std::size_t i = 0; i < w && !sticky; ++i)
+        sticky = n[i] != 0;
+    std::uint64_t q = top >> 11;
+    std::uint64_t rest = top & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (sticky || (q & 1))))
+        ++q;
+    return std::ldexp(double(q), low + 11);
+}
+
+// Decimal digits of n > 0, most significant first.
+std::string decimal(Nat n) {
+    const std::uint64_t CHUNK = 10000000000000000000ull;  // 10^19
+    std::vector<std::uint64_t> chunks;
+    while (!n.empty()) {
+        unsigned __int128 rem = 0;
+        for (std::size_t i = n.size(); i-- > 0;) {
+            unsigned __int128 cur = (rem << 64) | n[i];
+            n[i] = std::uint64_t(cur / CHUNK);
+            rem = cur % CHUNK;
+        }
+        chunks.push_back(std::uint64_t(rem));
+        while (!n.empty() && n.back() == 0)
+            n.pop_back();
+    }
+    std::string s = std::to_string(chunks.back());
+    char buf[24];
+    for (std::size_t i = chunks.size() - 1; i-- > 0;) {
+        std::snprintf(buf, sizeof buf, "%019llu",
+                      static_cast<unsigned long long>(chunks[i]));
+        s += buf;
+    }
+    return s;
+}
+
+// %g of a number beyond the double range: 6 significant digits rounded to
+// nearest with ties to even, trailing zeros dropped, then e+exponent.
+std::string hugeText(const Nat& n) {
+    std::string d = decimal(n);
+    int exponent = int(d.size()) - 1;
+    std::string head = d.substr(0, 6);
+    bool up = false;
+    if (d.size() > 6) {
+        char next = d[6];
+        bool tail = d.find_first_not_of('0', 7) != std::string::npos;
+        up = next > '5' || (next == '5' && (tail || (head[5] - '0') % 2 == 1));
+    }
+    if (up) {
+        int i = 5;
+        while (i >= 0 && head[i] == '9')
+            head[i--] = '0';
+        if (i < 0) {
+            head = "100000";
+            ++exponent;
+        } else {
+            ++head[i];
+        }
+    }
+    std::string mant = head.substr(0, 1);
+    std::string frac = head.substr(1);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    if (!frac.empty())
+        mant += "." + frac;
+    return mant + "e+" + std::to_string(exponent);
+}
+
+int levelOf(int node, int nvars) {
+    return node < 2 ? nvars : bdd_var2level(bdd_var(node));
+}
+
+}  // namespace
+
+// count(f) over levels [level(f), nvars): each edge that skips levels
+// doubles the count once per skipped level.
+std::string countText(const BDD& f, int nvars) {
+    std::unordered_map<int, Nat> memo;
+    memo[0] = Nat();
+    memo[1] = Nat{1};
+    std::vector<int> stack{f.id()};
+    while (!stack.empty()) {
+        int node = stack.back();
+        if (memo.count(node)) {
+            stack.pop_back();
+            continue;
+        }
+        int lo = bdd_low(node), hi = bdd_high(node);
+        auto l = memo.find(lo), h = memo.find(hi);
+        if (l == memo.end() || h == memo.end()) {
+            if (l == memo.end())
+                stack.push_back(lo);
+            if (h == memo.end())
+                stack.push_back(hi);
+            continue;
+        }
+        int level = levelOf(node, nvars);
+        Nat sum;
+        addShifted(sum, l->second, levelOf(lo, nvars) - level - 1);
+        addShifted(sum, h->second, levelOf(hi, nvars) - level - 1);
+        memo.emplace(node, std::move(sum));
+        stack.pop_back();
+    }
+    Nat total;
+    addShifted(total, memo[f.id()], levelOf(f.id(), nvars));
+    double value = toDouble(total);
+    if (std::isinf(value))
+        return hugeText(total);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+}
+
+// A complemented-edge package keeps the then-edge regular: the node of f is
+// that of not f, keyed by (variable, class of then, class of else, whether
+// else is complemented relative to then).
+int nodeCount(const BDD& f) {
+    struct Key {
+        int var, hi, lo, flip;
+        bool operator==(const Key& k) const {
+            return var == k.var && hi == k.hi && lo == k.lo && flip == k.flip;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::size_t(k.var) * 0x9E3779B97F4A7C15ull;
+            h ^= std::size_t(k.hi) + 0x7F4A7C15 + (h << 6) + (h >> 2);
+            h ^= std::size_t(k.lo) + 0x9E3779B9 + (h << 6) + (h >> 2);
+            return h ^ std::size_t(k.flip);
+        }
+    };
+    // node -> (class, complemented); class 0 is that of the constants
+    std::unordered_map<int, std::pair<int, int>> cls;
+    std::unordered_map<Key, int, KeyHash> classes;
+    cls[1] = {0, 0};
+    cls[0] = {0, 1};
+    std::vector<int> stack{f.id()};
+    while (!stack.empty()) {
+        int node = stack.back();
+        if (cls.count(node)) {
+            stack.pop_back();
+            continue;
+        }
+        int lo = bdd_low(node), hi = bdd_high(node);
+        auto l = cls.find(lo), h = cls.find(hi);
+        if (l == cls.end() || h == cls.end()) {
+            if (l == cls.end())
+                stack.push_back(lo);
+            if (h == cls.end())
+                stack.push_back(hi);
+            continue;
+        }
+        int flipHi = h->second.second;
+        Key key{bdd_var(node), h->second.first, l->second.first,
+                l->second.second ^ flipHi};
+        auto found = classes.emplace(key, int(classes.size()) + 1).first;
+        cls.emplace(node, std::make_pair(found->second, flipHi));
+        stack.pop_back();
+    }
+    return int(classes.size()) + 1;
+}
+
+double memoryInUse() {
+    bddStat s;
+    bdd_stats(&s);
+    return double(s.nodenum) * NODE_BYTES +
+           double(s.cachesize) * CACHE_ENTRY_BYTES * CACHES;
+}
+
+}  // namespace dd

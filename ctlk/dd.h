@@ -1,0 +1,76 @@
+// dd.h: the decision-diagram adapter, the only door to the BDD package
+// (BuDDy). Sets of markings are BDD values: reference-counted handles of one
+// package-wide manager, compared by node identity.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dd {
+
+class BDD {
+public:
+    BDD();                          // an empty handle, assigned later
+    BDD(const BDD& other);
+    BDD& operator=(const BDD& other);
+    ~BDD();
+
+    BDD operator*(const BDD& b) const;   // conjunction: intersection
+    BDD operator+(const BDD& b) const;   // disjunction: union
+    BDD operator-(const BDD& b) const;   // a and not b: difference
+    BDD operator!() const;               // complement
+    BDD& operator*=(const BDD& b);
+    BDD& operator+=(const BDD& b);
+
+    // The same set: canonical diagrams of one manager are one node.
+    bool operator==(const BDD& b) const { return root == b.root; }
+    bool operator!=(const BDD& b) const { return root != b.root; }
+    // a >= b: b implies a, that is, b is a subset of a.
+    bool operator>=(const BDD& b) const;
+    bool IsZero() const;
+
+    // exists cube . this
+    BDD ExistAbstract(const BDD& cube) const;
+    // exists cube . (this and b), without building the conjunction
+    BDD AndAbstract(const BDD& b, const BDD& cube) const;
+
+    int id() const { return root; }  // the node, for the adapter's counts
+
+private:
+    explicit BDD(int node);          // takes a fresh result and holds it
+    int root;
+    int gen;                         // the start() that made the node
+    friend BDD bddOne();
+    friend BDD bddZero();
+    friend BDD bddVar(int index);
+};
+
+// Starts (or restarts) the one manager: tables sized for a small run that
+// grow on demand, no variables, never any reordering, silent collections.
+// Every BDD handle of a previous start must be released first.
+void start();
+
+// Declares n more variables, placed last in the order after those declared.
+void addVars(int n);
+int varCount();
+
+BDD bddOne();
+BDD bddZero();
+BDD bddVar(int index);      // the variable with this index (and level)
+
+// Number of markings of a set over the first nvars variables, printed as
+// printf("%g") prints it. The count is exact however many variables there
+// are; beyond the range of a double it keeps the %g form (6 significant
+// digits, "e+" and the decimal exponent): 2^2000 prints 1.14813e+602.
+std::string countText(const BDD& f, int nvars);
+
+// Nodes of a diagram as a package with complemented edges and one constant
+// node counts them: the classes {g, not g} among the subfunctions reachable
+// from the root, the constants making one class. The cube of five literals
+// counts 6.
+int nodeCount(const BDD& f);
+
+// Bytes that the package holds: its node table and its operation caches.
+double memoryInUse();
+
+}  // namespace dd
