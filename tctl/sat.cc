@@ -132,8 +132,14 @@ static void firstHitTimes(const stateNode* Z, const stateNode* targets)
 {
     std::memcpy(minT, unsetTimes, sizeof minT);
     std::memcpy(maxT, unsetTimes, sizeof maxT);
-    for (const stateNode* z = targets; z != nullptr; z = z->next)
+    bool inZ[MAX_STATES] = {};
+    bool target[MAX_STATES] = {};
+    for (const stateNode* z = Z; z != nullptr; z = z->next)
+        inZ[z->stateIndex] = true;
+    for (const stateNode* z = targets; z != nullptr; z = z->next) {
+        target[z->stateIndex] = true;
         minT[z->stateIndex] = maxT[z->stateIndex] = 0;
+    }
 
     // Longest paths settle within |Z| passes; a state still growing in the
     // pass after that sits on or before a cycle of positive time.
@@ -144,12 +150,10 @@ static void firstHitTimes(const stateNode* Z, const stateNode* targets)
         changed = false;
         for (const stateNode* z = Z; z != nullptr; z = z->next) {
             int x = z->stateIndex;
-            if (isMember(targets, x))
-                continue;
-            for (int j = 0; j < edgeCount(x); ++j) {
+            for (int j = 0; j < edgeCount(x) && !target[x]; ++j) {
                 int v = graph[x].succ[j];
-                int d = graph[x].edgeDelay[j];
-                if (!isMember(Z, v) || minT[v] == -1)
+                long long d = graph[x].edgeDelay[j];
+                if (!inZ[v] || minT[v] == -1)
                     continue;
                 if (minT[x] == -1 || minT[v] + d < minT[x]) {
                     minT[x] = minT[v] + d;
@@ -164,14 +168,12 @@ static void firstHitTimes(const stateNode* Z, const stateNode* targets)
             }
         }
     }
-    // whatever can reach an endless state before a target is endless too
+    // whatever reaches an endless state before a target is endless too
     for (changed = true; changed;) {
         changed = false;
         for (const stateNode* z = Z; z != nullptr; z = z->next) {
             int x = z->stateIndex;
-            if (endless[x] || isMember(targets, x))
-                continue;
-            for (int j = 0; j < edgeCount(x) && !endless[x]; ++j)
+            for (int j = 0; j < edgeCount(x) && !endless[x] && !target[x]; ++j)
                 if (endless[graph[x].succ[j]])   // only states of Z - targets
                     endless[x] = changed = true;
         }
