@@ -91,6 +91,10 @@ TEST(Fire, TokenUpdate)
     state s = fire(states[0], 0);
     // pre only: 3 -> 2, 1 -> gone; post only: 2 -> 3; both: kept; new: last
     EXPECT_EQ(marking(s), (Pairs{{0, 2}, {1, 3}, {3, 1}, {4, 1}}));
+
+    // counts outgrow the 16 bits of the file without wrapping
+    build(net("t0 . 0. 1 1 0\n", "0 p0 32767\n"));
+    EXPECT_EQ(marking(fire(states[0], 0)), (Pairs{{0, 32768}}));
 }
 
 TEST(Fire, FiredClockRestarts)

@@ -113,6 +113,19 @@ TEST(Read, TokenRules)
                      rows + "@\nlatter_formula\n1 0 0 p1 0 0\n@"));
     EXPECT_EQ(listOf(transitions[0].pre).size(), 30u);
     EXPECT_EQ(transitions[0].pre[29], 29);
+
+    // 30 transition rows end the section, with or without an '@'; a 31st row
+    // is skipped with the place header
+    std::string thirty;
+    for (int t = 0; t < 30; ++t)
+        thirty += "t" + std::to_string(t) + " . . 1 1 0\n";
+    for (const char* after : {"", "@\n", "t30 0. 0. 1 1 0\n@\n"}) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(load("is_suspend\n" + thirty + after +
+                         "tokens\n0 p0 1\n@\nlatter_formula\n1 0 0 p0 0 0\n@"));
+        EXPECT_STREQ(transitions[29].name, "t29");
+        EXPECT_STREQ(places[0].name, "p0");
+    }
 }
 
 // One defect per text; the expected line names the offending token's line.
