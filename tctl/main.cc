@@ -51,7 +51,7 @@ int main()
                              "read\n", fileName.c_str());
         return EXIT_REFUSED;
     }
-    std::fflush(stdout);
+    std::fflush(stdout);   // the found line comes before any refusal
     if (!readNet(input, fileName, std::cerr))
         return EXIT_REFUSED;
 

@@ -30,9 +30,9 @@ void initTables()
 {
     forgetResults();
     releaseGraph();
-    for (int i = 0; i < MAX_PLACES; ++i) {
-        places[i] = place{"", -1};
-        transition& t = transitions[i];
+    for (place& p : places)
+        p = place{"", -1};
+    for (transition& t : transitions) {
         t.name[0] = '\0';
         for (int k = 0; k < LIST_LEN; ++k)
             t.pre[k] = t.post[k] = -1;
@@ -175,9 +175,8 @@ struct Number {
     int line;
 };
 
-// An integer is an optional sign and decimal digits. It ends at the first
-// character that cannot continue it, which stays for the next read.
-bool integer(Input& s, Number& n, const std::string& what)
+// A number starts with an optional sign; false at the end of the file.
+bool numberStart(Input& s, Number& n, const std::string& what)
 {
     skipSpace(s);
     n = Number{0, "", s.line};
@@ -185,6 +184,21 @@ bool integer(Input& s, Number& n, const std::string& what)
         return refuseEnd(s, "where " + what + " was expected");
     if (peek(s) == '+' || peek(s) == '-')
         n.text += static_cast<char>(take(s));
+    return true;
+}
+
+bool notANumber(Input& s, const Number& n, const std::string& what)
+{
+    return refuse(s, n.line, "expected " + what + ", found " +
+                                 q(n.text + restOfToken(s)));
+}
+
+// An integer is an optional sign and decimal digits. It ends at the first
+// character that cannot continue it, which stays for the next read.
+bool integer(Input& s, Number& n, const std::string& what)
+{
+    if (!numberStart(s, n, what))
+        return false;
     size_t digitsFrom = n.text.size();
     while (std::isdigit(peek(s))) {
         int c = take(s);
@@ -193,8 +207,7 @@ bool integer(Input& s, Number& n, const std::string& what)
             n.value = n.value * 10 + (c - '0');
     }
     if (n.text.size() == digitsFrom)
-        return refuse(s, n.line, "expected " + what + ", found " +
-                                     q(n.text + restOfToken(s)));
+        return notANumber(s, n, what);
     if (n.text[0] == '-')
         n.value = -n.value;
     return true;
@@ -203,12 +216,8 @@ bool integer(Input& s, Number& n, const std::string& what)
 // A real is an optional sign and decimal digits, with or without a point.
 bool real(Input& s, Number& n, double& v, const std::string& what)
 {
-    skipSpace(s);
-    n = Number{0, "", s.line};
-    if (peek(s) == EOF)
-        return refuseEnd(s, "where " + what + " was expected");
-    if (peek(s) == '+' || peek(s) == '-')
-        n.text += static_cast<char>(take(s));
+    if (!numberStart(s, n, what))
+        return false;
     bool digits = false;
     bool point = false;
     while (std::isdigit(peek(s)) || (peek(s) == '.' && !point)) {
@@ -218,8 +227,7 @@ bool real(Input& s, Number& n, double& v, const std::string& what)
         n.text += static_cast<char>(c);
     }
     if (!digits)
-        return refuse(s, n.line, "expected " + what + ", found " +
-                                     q(n.text + restOfToken(s)));
+        return notANumber(s, n, what);
     v = std::strtod(n.text.c_str(), nullptr);
     return true;
 }
@@ -444,7 +452,7 @@ bool readNode(Input& s, int n, int rowLine[])
         return refuse(s, k.line, "node number " + q(k.text) +
                       " is used twice in formula " + std::to_string(n + 1));
     formula f;
-    std::string of = " of node " + k.text;
+    std::string of = " of node " + std::to_string(k.value);
     std::string cmp, op;
     int cmpLine, opLine;
     if (!word(s, cmp, cmpLine, "the cmp" + of))

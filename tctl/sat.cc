@@ -217,6 +217,8 @@ static stateNode* until(const formula* f, const stateNode* R,
     return first;
 }
 
+// Atoms go by the first letter of their name, operators by their whole text;
+// "true" never gets here, and the reader let no other text through.
 static stateNode* evaluate(stateNode* S, const formula* f)
 {
     const char* op = f->op;

@@ -23,49 +23,43 @@ static const char* const ORDINAL[MAX_FORMULAS] = {"first", "second", "third"};
 static const char* const LEAST_X_NAME[MAX_FORMULAS] = {"TCTLx", "TCTLx",
                                                        "TCTLxa"};
 
-// Both searches halve x from the horizon down, then bisect between the last
-// two halving values. They assume that validity changes once along x.
-
-// least x with valid(x), valid from there upward; X_NONE: not valid at 500
-int leastX(const std::function<bool(int)>& valid)
+// Both searches halve x from the horizon while valid(x) is `keep`, then
+// bisect between the x where the halving stopped and the value tried before
+// it, 2x or 2x + 1, which counts as 2x + 1 without being tried. They assume
+// that validity changes once along x. Leave neighbours low and high; false
+// when the halving stopped at the horizon itself.
+static bool halveThenBisect(const std::function<bool(int)>& valid, bool keep,
+                            int& low, int& high)
 {
     int x = HORIZON;
-    while (x != 0 && valid(x))
+    while (x != 0 && valid(x) == keep)
         x /= 2;
-    if (x == HORIZON)
-        return X_NONE;
-    // the halving value before x was 2x or 2x + 1, and valid
-    int low = x;
-    int high = 2 * x + 1;
-    while (high != low + 1) {
+    low = x;
+    high = 2 * x + 1;
+    while (x != HORIZON && high != low + 1) {
         int middle = (low + high) / 2;
-        if (valid(middle))
+        if (valid(middle) == keep)
             high = middle;
         else
             low = middle;
     }
-    return high;
+    return x != HORIZON;
+}
+
+// least x with valid(x), valid from there upward; X_NONE: not valid at 500
+int leastX(const std::function<bool(int)>& valid)
+{
+    int low, high;
+    return halveThenBisect(valid, true, low, high) ? high : X_NONE;
 }
 
 // greatest x with valid(x), valid from there downward; X_ANY: valid at 500;
 // X_NONE: valid at none of 500, 250, ..., 1 nor at 0
 int greatestX(const std::function<bool(int)>& valid)
 {
-    int x = HORIZON;
-    while (x != 0 && !valid(x))
-        x /= 2;
-    if (x == HORIZON)
+    int low, high;
+    if (!halveThenBisect(valid, false, low, high))
         return X_ANY;
-    // the halving value before x was 2x or 2x + 1, and not valid
-    int low = x;
-    int high = 2 * x + 1;
-    while (high != low + 1) {
-        int middle = (low + high) / 2;
-        if (valid(middle))
-            low = middle;
-        else
-            high = middle;
-    }
     if (low == 0 && !valid(0))
         return X_NONE;
     return low;
