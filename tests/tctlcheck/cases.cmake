@@ -1,1 +1,3 @@
-add_golden(tctlcheck tctlcheck)
+add_golden(tctlcheck tctlcheck
+    kelmo verdicts none search search_edges at_zero frozen_clock
+    states100 states101 retry no_name never_found refused)
