@@ -1,0 +1,109 @@
+// The adapter's figures: marking counts as %g prints them, node counts of
+// the complemented-edge convention.
+
+#include <gtest/gtest.h>
+
+#include "dd.h"
+
+namespace {
+
+using dd::BDD;
+
+struct Fresh : ::testing::Test {
+    void SetUp() override { dd::start(); }
+};
+
+// the conjunction of the first n variables, true for each listed in value
+BDD cube(int n, unsigned value) {
+    BDD c = dd::bddOne();
+    for (int v = n - 1; v >= 0; --v)
+        c = (value >> v & 1 ? dd::bddVar(v) : !dd::bddVar(v)) * c;
+    return c;
+}
+
+TEST_F(Fresh, CountsPrintAsPercentG) {
+    dd::addVars(2000);
+    struct Case {
+        const char* name;
+        BDD set;
+        int nvars;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no place, true", dd::bddOne(), 0, "1"},
+        {"empty set", dd::bddZero(), 5, "0"},
+        {"one of 5 markings", cube(5, 9), 5, "1"},
+        {"x0 over 3", dd::bddVar(0), 3, "4"},
+        {"x2 over 3", dd::bddVar(2), 3, "4"},
+        {"2^20", dd::bddOne(), 20, "1.04858e+06"},
+        {"2^1023 still a double", dd::bddOne(), 1023, "8.98847e+307"},
+        {"2^1024 beyond", dd::bddOne(), 1024, "1.79769e+308"},
+        {"2^2000", dd::bddOne(), 2000, "1.14813e+602"},
+        {"3 * 2^1998", dd::bddVar(0) + dd::bddVar(1), 2000, "8.61098e+601"},
+        {"one marking of 2000", cube(2000, 0), 2000, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dd::countText(c.set, c.nvars), c.text);
+    }
+}
+
+TEST_F(Fresh, HugeCountsRoundToSixDigits) {
+    dd::addVars(4000);
+    // x0 or x1 or ... or x9 over 4000 variables: (1 - 2^-10) * 2^4000
+    BDD any = dd::bddZero();
+    for (int v = 0; v < 10; ++v)
+        any += dd::bddVar(v);
+    // 2^4000 = 1.318204...e+1204 (a trailing zero dropped); times
+    // 1023/1024 = 1.316916...e+1204 (rounded up)
+    EXPECT_EQ(dd::countText(any, 4000), "1.31692e+1204");
+    EXPECT_EQ(dd::countText(dd::bddOne(), 4000), "1.3182e+1204");
+    // 2^40000 has a five-digit exponent
+    dd::addVars(36000);
+    EXPECT_EQ(dd::countText(dd::bddOne(), 40000), "1.58426e+12041");
+}
+
+TEST_F(Fresh, NodeCountsWithComplementedEdges) {
+    dd::addVars(5);
+    BDD x0 = dd::bddVar(0), x1 = dd::bddVar(1);
+    EXPECT_EQ(dd::nodeCount(dd::bddOne()), 1);
+    EXPECT_EQ(dd::nodeCount(dd::bddZero()), 1);
+    EXPECT_EQ(dd::nodeCount(x0), 2);
+    EXPECT_EQ(dd::nodeCount(!x0), 2);
+    EXPECT_EQ(dd::nodeCount(cube(5, 0b10110)), 6);   // five literals
+    // x1 and not x1 share one node under x0
+    BDD parity = (x0 * !x1) + (!x0 * x1);
+    EXPECT_EQ(dd::nodeCount(parity), 3);
+    EXPECT_EQ(dd::nodeCount(x0 + x1), 3);
+}
+
+TEST_F(Fresh, SetOperations) {
+    dd::addVars(3);
+    BDD a = dd::bddVar(0), b = dd::bddVar(1), c = dd::bddVar(2);
+    EXPECT_TRUE((a * !a).IsZero());
+    EXPECT_TRUE((a - a).IsZero());
+    EXPECT_EQ(a - b, a * !b);
+    EXPECT_TRUE(a >= a * b);
+    EXPECT_FALSE(a * b >= a);
+    EXPECT_EQ((a * b).ExistAbstract(b), a);
+    EXPECT_EQ((a * b * c).ExistAbstract(a * c), b);
+    EXPECT_EQ(a.AndAbstract(b * c, b), a * c);
+    BDD s = a;
+    s *= b;
+    s += c;
+    EXPECT_EQ(s, (a * b) + c);
+}
+
+// Handles left over from an earlier start release nothing of the new one.
+TEST(Restart, OldHandlesAreHarmless) {
+    dd::start();
+    dd::addVars(2);
+    BDD old = dd::bddVar(0) * dd::bddVar(1);
+    dd::start();
+    dd::addVars(2);
+    BDD fresh = dd::bddVar(1);
+    old = BDD();
+    EXPECT_EQ(dd::countText(fresh, 2), "2");
+}
+
+}  // namespace
