@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace dd {
 
@@ -69,6 +70,13 @@ std::string countText(const BDD& f, int nvars);
 // from the root, the constants making one class. The cube of five literals
 // counts 6.
 int nodeCount(const BDD& f);
+
+// Marks in may (one entry per level, at least nvars) the levels that some
+// assignment of f over the first nvars variables sets to true: those of a
+// node whose then-edge is not the empty set, and those that an edge of f
+// skips. Other entries are left as they are, so that calls accumulate the
+// union of several sets. One pass over the nodes of f.
+void markTrueLevels(const BDD& f, int nvars, std::vector<char>& may);
 
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();

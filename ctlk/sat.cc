@@ -83,18 +83,9 @@ BDD AX(const BDD& Z) { return EX(Z) - EX(reach - Z); }
 
 BDD dead() { return reach - EX(reach); }
 
-// Z = least fixpoint of Z = R union (EX(Z) intersect L). EX distributes
-// over union, so each pass needs the predecessors of its new markings only.
-BDD leastEX(const BDD& R, const BDD& L) {
-    BDD Z = R;
-    BDD frontier = R;
-    while (!frontier.IsZero()) {
-        BDD fresh = (EX(frontier) * L) - Z;     // new only
-        Z += fresh;
-        frontier = fresh;
-    }
-    return Z;
-}
+// Z = least fixpoint of Z = R union (EX(Z) intersect L); L lies within
+// reach, as every result does.
+BDD leastEX(const BDD& R, const BDD& L) { return backReach(R, L); }
 
 // Z = least fixpoint of Z = R union (AX(Z) intersect L)
 BDD leastAX(const BDD& R, const BDD& L) {
