@@ -26,8 +26,33 @@ namespace {
 //   both   = the cube of the places of P and Q
 struct Firing {
     BDD enable, fired, source, both;
+    std::vector<int> preLevels, postLevels;
 };
 std::vector<Firing> firing;
+
+// Levels that some marking of a set marks (dd::markTrueLevels). A term of
+// a transition is empty when one of the levels it needs marked is not.
+bool allMarkable(const std::vector<int>& levels, const std::vector<char>& may) {
+    for (int v : levels)
+        if (!may[v])
+            return false;
+    return true;
+}
+
+std::vector<char> trueLevels(const BDD& M) {
+    std::vector<char> may(xyp_num, 0);
+    dd::markTrueLevels(M, xyp_num, may);
+    return may;
+}
+
+// The predecessors of M through one transition, before the cut to reach:
+// pre marked, post minus pre empty, and firing could end in M.
+BDD preTerm(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.fired, f.both);
+    if (R.IsZero())
+        return false_0;
+    return R * f.source;
+}
 
 // Conjunction of literals, built from the lowest level up so that each step
 // only adds a node on top.
@@ -100,6 +125,10 @@ void makeVariables() {
         f.fired = literals(levels(tr.post, true) + levels(preOnly, false));
         f.source = literals(levels(tr.pre, true) + levels(postOnly, false));
         f.both = literals(levels(tr.pre, true) + levels(tr.post, true));
+        for (int q : tr.pre)
+            f.preLevels.push_back(SS[q]);
+        for (int q : tr.post)
+            f.postLevels.push_back(SS[q]);
         firing.push_back(f);
     }
 }
@@ -123,14 +152,17 @@ BDD Img(const BDD& M) {
 
 // preImg(M) = { m in reach : some tr with pre subset of m, (post minus pre)
 //               disjoint from m, and (m minus pre) union post in M }
+//
+// A transition is skipped at once when some post place is empty in every
+// marking of M: no firing of it ends in M.
 BDD preImg(const BDD& M) {
+    if (M.IsZero())
+        return false_0;
+    std::vector<char> may = trueLevels(M);
     BDD all = false_0;
-    for (const Firing& f : firing) {
-        BDD R = M.AndAbstract(f.fired, f.both);  // a firing could end in M
-        if (R.IsZero())
-            continue;
-        all += R * f.source;
-    }
+    for (const Firing& f : firing)
+        if (allMarkable(f.postLevels, may))
+            all += preTerm(M, f);
     return reach * all;
 }
 
