@@ -133,6 +133,8 @@ void makeVariables();                   // x, initialMarking, transition data
 BDD img(const BDD& M, int tr);
 BDD Img(const BDD& M);
 BDD preImg(const BDD& M);
+// Least Z with Z = R union (preImg(Z) intersect L), for L within reach.
+BDD backReach(const BDD& R, const BDD& L);
 void reachability();                    // reach and maxNodes
 
 // Cube of a set of places: the conjunction of their variables.

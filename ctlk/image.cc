@@ -166,6 +166,34 @@ BDD preImg(const BDD& M) {
     return reach * all;
 }
 
+// backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for L
+// within reach. Each transition's predecessors join Z at once, so that the
+// next transition starts from them; transitions are taken from the last to
+// the first, against the flow that the file order usually follows, and
+// passes repeat until one adds nothing. Z is the same least fixpoint as
+// that of whole preImg steps, reached in fewer and simpler sets.
+BDD backReach(const BDD& R, const BDD& L) {
+    BDD Z = R;
+    if (Z.IsZero())
+        return Z;
+    std::vector<char> may = trueLevels(Z);
+    for (;;) {
+        bool grown = false;
+        for (auto f = firing.rbegin(); f != firing.rend(); ++f) {
+            if (!allMarkable(f->postLevels, may))
+                continue;
+            BDD fresh = (preTerm(Z, *f) * L) - Z;     // new only
+            if (fresh.IsZero())
+                continue;
+            Z += fresh;
+            dd::markTrueLevels(fresh, xyp_num, may);
+            grown = true;
+        }
+        if (!grown)                                 // done?
+            return Z;
+    }
+}
+
 // reach = least Z with Z = initialMarking union Img(Z); the frontier alone
 // is expanded, and each image starts from the frontier as enlarged by the
 // transitions before it, so one pass can follow several firings.
