@@ -11,7 +11,6 @@
 
 #include "dd.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +91,15 @@ BDD BDD::ExistAbstract(const BDD& cube) const {
 
 BDD BDD::AndAbstract(const BDD& b, const BDD& cube) const {
     return BDD(bdd_appex(root, b.root, bddop_and, cube.root));
+}
+
+int level(const BDD& f) {
+    return f.root < 2 ? bdd_varnum() : bdd_var2level(bdd_var(f.root));
+}
+BDD high(const BDD& f) { return BDD(bdd_high(f.root)); }
+BDD low(const BDD& f) { return BDD(bdd_low(f.root)); }
+BDD ite(const BDD& f, const BDD& g, const BDD& h) {
+    return BDD(bdd_ite(f.root, g.root, h.root));
 }
 
 void start() {
@@ -334,55 +342,6 @@ int nodeCount(const BDD& f) {
         stack.pop_back();
     }
     return int(classes.size()) + 1;
-}
-
-// A skipped level holds in some assignment either way. Skips are summed as
-// +1 at their first level and -1 past their last, so that marking them costs
-// one pass over the levels rather than one per skipped level.
-void markTrueLevels(const BDD& f, int nvars, std::vector<char>& may) {
-    if (f.id() == 0)
-        return;
-    static std::vector<unsigned> seen;      // node -> visit stamp
-    static unsigned stamp = 0;
-    if (seen.size() < std::size_t(bdd_getallocnum()))
-        seen.resize(bdd_getallocnum(), 0);
-    if (++stamp == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        stamp = 1;
-    }
-    std::vector<int> skip(nvars + 1, 0);
-    auto edge = [&](int from, int to) {     // levels strictly between
-        if (to != 0 && levelOf(to, nvars) > from + 1) {
-            ++skip[from + 1];
-            --skip[levelOf(to, nvars)];
-        }
-    };
-    edge(-1, f.id());
-    std::vector<int> stack{f.id()};
-    seen[f.id()] = stamp;
-    while (!stack.empty()) {
-        int node = stack.back();
-        stack.pop_back();
-        if (node < 2)
-            continue;
-        int level = levelOf(node, nvars);
-        int lo = bdd_low(node), hi = bdd_high(node);
-        if (hi != 0)
-            may[level] = 1;
-        edge(level, lo);
-        edge(level, hi);
-        for (int c : {lo, hi})
-            if (seen[c] != stamp) {
-                seen[c] = stamp;
-                stack.push_back(c);
-            }
-    }
-    int open = 0;
-    for (int v = 0; v < nvars; ++v) {
-        open += skip[v];
-        if (open > 0)
-            may[v] = 1;
-    }
 }
 
 double memoryInUse() {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace dd {
 
@@ -44,7 +43,20 @@ private:
     friend BDD bddOne();
     friend BDD bddZero();
     friend BDD bddVar(int index);
+    friend int level(const BDD& f);
+    friend BDD high(const BDD& f);
+    friend BDD low(const BDD& f);
+    friend BDD ite(const BDD& f, const BDD& g, const BDD& h);
 };
+
+// The parts of a set at its top variable: f = ite(x[level(f)], high(f),
+// low(f)). The constants have the level varCount(), below every variable,
+// and no parts.
+int level(const BDD& f);
+BDD high(const BDD& f);
+BDD low(const BDD& f);
+// ite(f, g, h) = (f and g) or (not f and h)
+BDD ite(const BDD& f, const BDD& g, const BDD& h);
 
 // Starts (or restarts) the one manager: tables sized for a small run that
 // grow on demand, no variables, never any reordering, silent collections.
@@ -70,13 +82,6 @@ std::string countText(const BDD& f, int nvars);
 // from the root, the constants making one class. The cube of five literals
 // counts 6.
 int nodeCount(const BDD& f);
-
-// Marks in may (one entry per level, at least nvars) the levels that some
-// assignment of f over the first nvars variables sets to true: those of a
-// node whose then-edge is not the empty set, and those that an edge of f
-// skips. Other entries are left as they are, so that calls accumulate the
-// union of several sets. One pass over the nodes of f.
-void markTrueLevels(const BDD& f, int nvars, std::vector<char>& may);
 
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();
