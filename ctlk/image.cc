@@ -6,6 +6,7 @@
 // A marking sets x[SS[q]] exactly when place q holds a token.
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine.h"
@@ -26,23 +27,19 @@ namespace {
 //   both   = the cube of the places of P and Q
 struct Firing {
     BDD enable, fired, source, both;
-    std::vector<int> preLevels, postLevels;
+    int top;                    // its highest level (least number)
+    // Its places spread over more levels than lie above them: taking it
+    // into the parts of a set saves less than the parts cost (Chain).
+    bool wide;
 };
 std::vector<Firing> firing;
 
-// Levels that some marking of a set marks (dd::markTrueLevels). A term of
-// a transition is empty when one of the levels it needs marked is not.
-bool allMarkable(const std::vector<int>& levels, const std::vector<char>& may) {
-    for (int v : levels)
-        if (!may[v])
-            return false;
-    return true;
-}
-
-std::vector<char> trueLevels(const BDD& M) {
-    std::vector<char> may(xyp_num, 0);
-    dd::markTrueLevels(M, xyp_num, may);
-    return may;
+// The successors of M through one transition.
+BDD successors(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.enable, f.both);    // enabled, pre/post forgotten
+    if (R.IsZero())
+        return false_0;
+    return R * f.fired;
 }
 
 // The predecessors of M through one transition, before the cut to reach:
@@ -87,9 +84,164 @@ std::vector<std::pair<int, bool>> operator+(std::vector<std::pair<int, bool>> a,
     return a;
 }
 
+// Transitions in the order in which their images are chained, with a
+// table that finds the next one to take at a level: one that reaches up to
+// it, or a wide one (taken at once, as -1). least[p][i] is the least of
+// these keys among order[i .. i + 2^p).
+struct Sequence {
+    std::vector<int> order;
+    std::vector<std::vector<int>> least;
+
+    Sequence() = default;
+    explicit Sequence(const std::vector<int>& o) : order(o) {
+        std::vector<int> tops;
+        for (int tr : order)
+            tops.push_back(firing[tr].wide ? -1 : firing[tr].top);
+        least.push_back(tops);
+        for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
+            const std::vector<int>& half = least.back();
+            std::vector<int> next(order.size() - 2 * w + 1);
+            for (std::size_t i = 0; i < next.size(); ++i)
+                next[i] = std::min(half[i], half[i + w]);
+            least.push_back(next);
+        }
+    }
+
+    // The first i in [j, k) whose transition is wide or reaches level v or
+    // above, or k.
+    int reaching(int j, int k, int v) const {
+        for (int p = int(least.size()) - 1; p >= 0; --p) {
+            int w = 1 << p;
+            if (j + w <= k && least[p][j] > v)
+                j += w;
+        }
+        return j;
+    }
+};
+Sequence forward, backward;
+
+// A transition touches only its own places, so its image commutes with
+// fixing a variable above all of them: with F = ite(x[v], F1, F0), the
+// image of F is ite(x[v], image of F1, image of F0). A run of transitions
+// that all lie below the top variable of a set is therefore taken into the
+// two parts of the set, where their work stays local, instead of rebuilding
+// the part of the diagram above them once per transition. Parts shared by
+// several paths are done once (the memo of one call). The sets and the
+// order of the images stay exactly those of one image at a time.
+// Shorter runs are taken at once: splitting a set costs more per node than
+// the package spends on an image (measured on the benchmark families).
+const int MIN_RUN = 8;
+
+class Chain {
+public:
+    Chain(const Sequence& s, bool pre) : seq(s), predecessors(pre) {}
+
+    // F after the images of seq.order[j .. k), each taken within L from F
+    // as enlarged by those before it (chained); all lie below the variables
+    // that the caller has fixed.
+    BDD run(BDD F, const BDD& L, int j, int k) {
+        while (j < k && !F.IsZero() && !L.IsZero()) {
+            int v = std::min(dd::level(F), dd::level(L));
+            int m = runEnd(j, k, v);
+            if (m == j) {
+                F += step(F, firing[seq.order[j]]) * L;
+                ++j;
+            } else {
+                F = split(F, L, j, m, v, true);
+                j = m;
+            }
+        }
+        return F;
+    }
+
+    // The union of the terms of seq.order[j .. k), each taken from M itself
+    // (not chained).
+    BDD terms(const BDD& M, int j, int k) {
+        BDD all = false_0;
+        if (M.IsZero())
+            return all;
+        int v = dd::level(M);
+        while (j < k) {
+            int m = runEnd(j, k, v);
+            if (m == j) {
+                all += step(M, firing[seq.order[j]]);
+                ++j;
+            } else {
+                all += split(M, true_1, j, m, v, false);
+                j = m;
+            }
+        }
+        return all;
+    }
+
+private:
+    struct Key {
+        int f, l, j, k;
+        bool operator==(const Key& o) const {
+            return f == o.f && l == o.l && j == o.j && k == o.k;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::size_t(k.f) * 0x9E3779B97F4A7C15ull;
+            h ^= std::size_t(k.l) + 0x7F4A7C15 + (h << 6) + (h >> 2);
+            h ^= std::size_t(k.j) + 0x9E3779B9 + (h << 6) + (h >> 2);
+            return h ^ (std::size_t(k.k) << 1);
+        }
+    };
+    // the handles keep the keyed nodes alive, so no node number is reused
+    struct Entry {
+        BDD f, l, result;
+    };
+
+    BDD step(const BDD& F, const Firing& f) {
+        return predecessors ? preTerm(F, f) : successors(F, f);
+    }
+
+    static BDD part(const BDD& G, int v, bool value) {
+        if (dd::level(G) != v)
+            return G;                           // does not test x[v]
+        return value ? dd::high(G) : dd::low(G);
+    }
+
+    // The end of the run from j to take into the parts of a set whose top
+    // level is v, or j when the transition at j is taken at once: it
+    // reaches level v or above, is wide, or starts too short a run.
+    int runEnd(int j, int k, int v) const {
+        const Firing& f = firing[seq.order[j]];
+        if (f.top <= v || f.wide)
+            return j;
+        int m = seq.reaching(j, k, v);
+        return m - j < MIN_RUN ? j : m;
+    }
+
+    BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
+        Key key{F.id(), chained ? L.id() : -1, j, k};
+        auto found = memo.find(key);
+        if (found != memo.end())
+            return found->second.result;
+        BDD hi, lo;
+        if (chained) {
+            hi = run(part(F, v, true), part(L, v, true), j, k);
+            lo = run(part(F, v, false), part(L, v, false), j, k);
+        } else {
+            hi = terms(part(F, v, true), j, k);
+            lo = terms(part(F, v, false), j, k);
+        }
+        BDD result = dd::ite(x[v], hi, lo);
+        memo.emplace(key, Entry{F, L, result});
+        return result;
+    }
+
+    const Sequence& seq;
+    bool predecessors;
+    std::unordered_map<Key, Entry, KeyHash> memo;
+};
+
 }  // namespace
 
 void clearEncoding() {
+    forward = backward = Sequence();
     firing.clear();
     x.clear();
     initialMarking = BDD();
@@ -125,22 +277,26 @@ void makeVariables() {
         f.fired = literals(levels(tr.post, true) + levels(preOnly, false));
         f.source = literals(levels(tr.pre, true) + levels(postOnly, false));
         f.both = literals(levels(tr.pre, true) + levels(tr.post, true));
-        for (int q : tr.pre)
-            f.preLevels.push_back(SS[q]);
-        for (int q : tr.post)
-            f.postLevels.push_back(SS[q]);
+        f.top = xyp_num;                        // no place: below every level
+        int bottom = -1;
+        for (const std::vector<int>* list : {&tr.pre, &tr.post})
+            for (int q : *list) {
+                f.top = std::min(f.top, SS[q]);
+                bottom = std::max(bottom, SS[q]);
+            }
+        f.wide = bottom - f.top > f.top;
         firing.push_back(f);
     }
+    std::vector<int> order(t_num);
+    for (int i = 0; i < t_num; ++i)
+        order[i] = i;
+    forward = Sequence(order);
+    std::reverse(order.begin(), order.end());
+    backward = Sequence(order);
 }
 
 // img(M, tr) = { (m minus pre) union post : m in M, pre subset of m }
-BDD img(const BDD& M, int tr) {
-    const Firing& f = firing[tr];
-    BDD R = M.AndAbstract(f.enable, f.both);    // enabled, pre/post forgotten
-    if (R.IsZero())
-        return false_0;
-    return R * f.fired;
-}
+BDD img(const BDD& M, int tr) { return successors(M, firing[tr]); }
 
 // Img(M) = union over all transitions of img(M, tr)
 BDD Img(const BDD& M) {
@@ -152,18 +308,10 @@ BDD Img(const BDD& M) {
 
 // preImg(M) = { m in reach : some tr with pre subset of m, (post minus pre)
 //               disjoint from m, and (m minus pre) union post in M }
-//
-// A transition is skipped at once when some post place is empty in every
-// marking of M: no firing of it ends in M.
 BDD preImg(const BDD& M) {
     if (M.IsZero())
         return false_0;
-    std::vector<char> may = trueLevels(M);
-    BDD all = false_0;
-    for (const Firing& f : firing)
-        if (allMarkable(f.postLevels, may))
-            all += preTerm(M, f);
-    return reach * all;
+    return reach * Chain(forward, true).terms(M, 0, t_num);
 }
 
 // backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for L
@@ -173,23 +321,12 @@ BDD preImg(const BDD& M) {
 // passes repeat until one adds nothing. Z is the same least fixpoint as
 // that of whole preImg steps, reached in fewer and simpler sets.
 BDD backReach(const BDD& R, const BDD& L) {
+    Chain chain(backward, true);
     BDD Z = R;
-    if (Z.IsZero())
-        return Z;
-    std::vector<char> may = trueLevels(Z);
     for (;;) {
-        bool grown = false;
-        for (auto f = firing.rbegin(); f != firing.rend(); ++f) {
-            if (!allMarkable(f->postLevels, may))
-                continue;
-            BDD fresh = (preTerm(Z, *f) * L) - Z;     // new only
-            if (fresh.IsZero())
-                continue;
-            Z += fresh;
-            dd::markTrueLevels(fresh, xyp_num, may);
-            grown = true;
-        }
-        if (!grown)                                 // done?
+        BDD before = Z;
+        Z = chain.run(Z, L, 0, t_num);
+        if (Z == before)                        // done?
             return Z;
     }
 }
@@ -202,8 +339,7 @@ void reachability() {
     reach = initialMarking;
     maxNodes = 0;
     for (;;) {
-        for (int i = 0; i < t_num; ++i)
-            frontier += img(frontier, i);
+        frontier = Chain(forward, false).run(frontier, true_1, 0, t_num);
         BDD fresh = frontier - reach;           // new only
         frontier = fresh;
         int nodes = dd::nodeCount(reach);
