@@ -101,10 +101,12 @@ public:
 
 private:
     bool separator(int& c, const char* what, int item);
+    int endLine();
     std::string text, prog, file;
     FILE* err;
     std::size_t pos = 0;
     int lineNo = 1;
+    int lastLine = 0;           // of the last non-blank character, once known
     int tokenLine = 1;
 };
 

@@ -46,8 +46,20 @@ int Scanner::getNonBlank() {
     do
         c = get();
     while (c != EOF && std::isspace(c));
-    tokenLine = lineNo;
+    tokenLine = c == EOF ? endLine() : lineNo;
     return c;
+}
+
+// The end of the file is reported on its last line that holds anything.
+int Scanner::endLine() {
+    if (!lastLine) {
+        std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
+        lastLine = 1;
+        if (end != std::string::npos)
+            for (std::size_t i = 0; i < end; ++i)
+                lastLine += text[i] == '\n';
+    }
+    return lastLine;
 }
 
 bool Scanner::takeWord(const char* s) {
