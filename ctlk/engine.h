@@ -65,6 +65,7 @@ extern std::vector<BDD> x;              // variables; place q is x[SS[q]]
 extern BDD initialMarking;
 extern BDD reach;                       // the reachable markings
 extern int maxNodes;                    // largest node count of reach
+extern int reachPasses;                 // passes of the reachability loop
 
 // Empties every table and restarts the BDD package: a fresh run.
 void clearTables();
