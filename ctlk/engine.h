@@ -116,8 +116,11 @@ std::string charText(int c);
 
 // The sections that both file formats share.
 bool readTransitions(Scanner& in);
-bool readPlaceRow(Scanner& in, int& q);           // number and name
-bool checkPlaceNumbers(Scanner& in);              // 0..xyp_num-1, once each
+// Place rows after the header up to keyword, until '@': each a new place
+// number and a name, then what rest reads; the rows must number the places
+// 0..xyp_num-1.
+bool readPlaces(Scanner& in, const char* keyword,
+                bool (*rest)(Scanner& in, int q));
 bool checkArcs(Scanner& in);                      // pre/post are places
 bool readFormulas(Scanner& in);
 // Every operand that the evaluator will read is present (knowledge: the
