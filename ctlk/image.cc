@@ -1,7 +1,7 @@
 // image.cc: the marking encoding, successors and predecessors of marking
 // sets, and the reachable markings. Takes p, t and SS (the static order);
-// leaves x, initialMarking, reach and maxNodes. preImg reads reach and is
-// called only once reach is final.
+// leaves x, initialMarking, reach, maxNodes and reachPasses. preImg reads
+// reach and is called only once reach is final.
 //
 // A marking sets x[SS[q]] exactly when place q holds a token.
 
@@ -16,6 +16,7 @@ std::vector<BDD> x;
 BDD initialMarking;
 BDD reach;
 int maxNodes = 0;
+int reachPasses = 0;
 
 namespace {
 
@@ -247,6 +248,7 @@ void clearEncoding() {
     initialMarking = BDD();
     reach = BDD();
     maxNodes = 0;
+    reachPasses = 0;
     dd::start();
     true_1 = dd::bddOne();
     false_0 = dd::bddZero();
@@ -338,7 +340,9 @@ void reachability() {
     BDD frontier = initialMarking;
     reach = initialMarking;
     maxNodes = 0;
+    reachPasses = 0;
     for (;;) {
+        ++reachPasses;
         frontier = Chain(forward, false).run(frontier, true_1, 0, t_num);
         BDD fresh = frontier - reach;           // new only
         frontier = fresh;
