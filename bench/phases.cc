@@ -35,8 +35,11 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Each row goes out at once: a run stopped at a time limit still tells
+// how far it came.
 void row(const char* phase, double seconds) {
     std::printf("%s,%.6f\n", phase, seconds);
+    std::fflush(stdout);
 }
 
 void run(Run& r) {

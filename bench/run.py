@@ -161,12 +161,16 @@ def main():
                     text, _, rss, status = wait_run(
                         [phases_bin, kind, path], args.timeout)
                     if status != 0:
+                        partial, _ = parse_phases(text)
+                        print("| %d | %s | stopped after %g s |" % (
+                            n, " | ".join("%s %s" % (p, fmt(t))
+                                          for p, t in partial.items()),
+                            args.timeout))
                         break
                     phases, facts = parse_phases(text)
                     runs.append(phases)
                     peak = max(peak, rss)
-                if not runs:
-                    print("| %d | stopped after %g s |" % (n, args.timeout))
+                if len(runs) < args.repeat:
                     break
                 names = list(runs[0])
                 med = {p: statistics.median(r[p] for r in runs)
