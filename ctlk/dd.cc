@@ -8,6 +8,7 @@
 // The C++ layer of the header renames these to its own overloads.
 #undef bdd_init
 #undef bdd_ithvar
+#undef bdd_nithvar
 
 #include "dd.h"
 
@@ -42,6 +43,30 @@ const int CACHES = 6;                   // apply, ite, quant, appex, replace, mi
 
 void silentCollection(int, bddGbcStat*) {}
 void silentResize(int, int) {}
+
+// The package keeps the results of pending recursive calls on a stack of
+// its own, sized by the number of variables and allocated uninitialised,
+// and it takes a slot before the call whose result fills it. A collection
+// during that call marks what the slot holds: in a fresh stack, leftover
+// heap bytes, read as a node number (a crash that depends on the heap's
+// layout). One conjunction that recurses through every level fills each
+// slot with a node number; later leftovers are node numbers too.
+void fillPending() {
+    int n = bdd_varnum();
+    // x[0..n-1] all true, and the same with x[n-1] false: their conjunction
+    // descends through every level, one pending result per level held
+    int all = bdd_addref(bdd_ithvar(n - 1));
+    int most = bdd_addref(bdd_nithvar(n - 1));
+    for (int v = n - 2; v >= 0; --v)
+        for (int* f : {&all, &most}) {
+            int g = bdd_addref(bdd_and(bdd_ithvar(v), *f));
+            bdd_delref(*f);
+            *f = g;
+        }
+    bdd_and(all, most);
+    bdd_delref(all);
+    bdd_delref(most);
+}
 
 void packageError(int code) {
     std::fprintf(stderr, "BDD package error: %s\n", bdd_errstring(code));
@@ -127,8 +152,10 @@ void addVars(int n) {
     if (n <= 0)
         return;
     declared += n;
-    if (declared > bdd_varnum())
+    if (declared > bdd_varnum()) {
         bdd_extvarnum(declared - bdd_varnum());
+        fillPending();
+    }
 }
 
 int varCount() { return declared; }
