@@ -31,6 +31,10 @@ names are a kind prefix and a base-36 index, so that they start with 'p'
 import os
 import sys
 
+# counts of the largest nets run to thousands of decimal digits
+if hasattr(sys, "set_int_max_str_digits"):
+    sys.set_int_max_str_digits(0)
+
 FAMILIES = ("philo", "mutex", "cycles", "ring")
 
 
