@@ -161,6 +161,9 @@ def main():
                     text, _, rss, status = wait_run(
                         [phases_bin, kind, path], args.timeout)
                     if status != 0:
+                        if status is not None:      # a crash, not a limit
+                            failures.append("%s-%d.%s: exit status %d" % (
+                                family, n, kind, status))
                         partial, _ = parse_phases(text)
                         print("| %d | %s | stopped after %g s |" % (
                             n, " | ".join("%s %s" % (p, fmt(t))
