@@ -109,6 +109,18 @@ Markings predecessors(const RandomNet& net, const Markings& reached,
     return out;
 }
 
+Markings reachable(const RandomNet& net) {
+    Markings reached{net.initial}, fresh{net.initial};
+    while (!fresh.empty()) {
+        Markings next;
+        for (Marking m : successors(net, fresh))
+            if (reached.insert(m).second)
+                next.insert(m);
+        fresh = next;
+    }
+    return reached;
+}
+
 BDD setOf(const RandomNet& net, const Markings& M) {
     BDD s = false_0;
     for (Marking m : M) {
@@ -136,8 +148,7 @@ TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
         SCOPED_TRACE("net " + std::to_string(seed));
         RandomNet net = randomNet(seed);
         loadToken(net.text);
-        // the pass loop with the plain image, and the reached markings
-        // from the firing rule
+        // the pass loop with the plain image
         BDD frontier = initialMarking, R = initialMarking;
         int most = 0;
         for (;;) {
@@ -150,14 +161,7 @@ TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
             if (fresh.IsZero())
                 break;
         }
-        Markings reached{net.initial}, fresh{net.initial};
-        while (!fresh.empty()) {
-            Markings next;
-            for (Marking m : successors(net, fresh))
-                if (reached.insert(m).second)
-                    next.insert(m);
-            fresh = next;
-        }
+        Markings reached = reachable(net);
         EXPECT_TRUE(reach == R);
         EXPECT_TRUE(reach == setOf(net, reached));
         EXPECT_EQ(maxNodes, most);
@@ -170,14 +174,7 @@ TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
         SCOPED_TRACE("net " + std::to_string(seed));
         RandomNet net = randomNet(seed);
         loadToken(net.text);
-        Markings reached{net.initial}, fresh{net.initial};
-        while (!fresh.empty()) {
-            Markings next;
-            for (Marking m : successors(net, fresh))
-                if (reached.insert(m).second)
-                    next.insert(m);
-            fresh = next;
-        }
+        Markings reached = reachable(net);
         Markings M = someOf(reached, rng);
         EXPECT_TRUE(preImg(setOf(net, M)) ==
                     setOf(net, predecessors(net, reached, M)));
