@@ -13,11 +13,14 @@ struct Fresh : ::testing::Test {
     void SetUp() override { dd::start(); }
 };
 
-// the conjunction of the first n variables, true for each listed in value
+// the conjunction of the first n variables, true for each bit set in value
+// (variables from 32 on are false)
 BDD cube(int n, unsigned value) {
     BDD c = dd::bddOne();
-    for (int v = n - 1; v >= 0; --v)
-        c = (value >> v & 1 ? dd::bddVar(v) : !dd::bddVar(v)) * c;
+    for (int v = n - 1; v >= 0; --v) {
+        bool on = v < 32 && (value >> v & 1);
+        c = (on ? dd::bddVar(v) : !dd::bddVar(v)) * c;
+    }
     return c;
 }
 
