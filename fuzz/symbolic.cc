@@ -55,6 +55,42 @@ void checkOrder() {
     }
 }
 
+// The reachable markings counted one by one, to check reach: a marking is
+// a set of places as bits; t fires in m when pre t is within m, and leaves
+// (m minus pre t) union post t.
+long explicitReachCount() {
+    auto bits = [](const std::vector<int>& places) {
+        unsigned set = 0;
+        for (int q : places)
+            set |= 1u << q;
+        return set;
+    };
+    unsigned m0 = 0;
+    for (int q = 0; q < xyp_num; ++q)
+        if (p[q].marked)
+            m0 |= 1u << q;
+    std::vector<char> seen(std::size_t(1) << xyp_num, 0);
+    std::vector<unsigned> todo{m0};
+    seen[m0] = 1;
+    long count = 1;
+    while (!todo.empty()) {
+        unsigned m = todo.back();
+        todo.pop_back();
+        for (const transition& tr : t) {
+            unsigned pre = bits(tr.pre);
+            if ((m & pre) != pre)
+                continue;
+            unsigned next = (m & ~pre) | bits(tr.post);
+            if (!seen[next]) {
+                seen[next] = 1;
+                ++count;
+                todo.push_back(next);
+            }
+        }
+    }
+    return count;
+}
+
 // Keeps the report's figures from being optimised away.
 volatile std::size_t sink;
 
@@ -85,7 +121,11 @@ int fuzzRun(const std::uint8_t* data, std::size_t size) {
     reachability();
     if (!(reach >= initialMarking))
         finding("the initial marking is not reachable");
-    std::size_t figures = dd::countText(reach, xyp_num).size() + maxNodes;
+    std::string markings = dd::countText(reach, xyp_num);
+    if (markings != std::to_string(explicitReachCount()))
+        finding(markings + " reachable markings, counted one by one " +
+                std::to_string(explicitReachCount()));
+    std::size_t figures = markings.size() + maxNodes;
     for (int j = 0; j < formulaCount; ++j) {
         BDD R = satFormula(CTLK[j], c.know);
         if (!(reach >= R))
