@@ -45,11 +45,16 @@ seeds_of() {
 }
 
 mkdir -p $build/logs $build/findings
+for program in ctlk ctl tctl; do
+    rm -rf $build/seeds/$program && mkdir -p $build/seeds/$program
+    seeds=$(seeds_of $program)
+    [ -z "$seeds" ] || cp -f $seeds $build/seeds/$program/
+done
+
 run_one() {
     local target=$1 program=${1#*_}
     local seeds=$build/seeds/$program corpus=fuzz/corpus-$target
-    mkdir -p "$seeds" "$corpus"
-    seeds_of "$program" | xargs -r cp -t "$seeds"
+    mkdir -p "$corpus"
     UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -dict="fuzz/$program.dict" -print_final_stats=1 \
@@ -79,7 +84,7 @@ for i in "${!pids[@]}"; do
         failed=1
         echo "fuzz $target: FINDING (see $log)"
         grep -E '^(==[0-9]+==ERROR|SUMMARY|finding:|.*runtime error)' "$log" |
-            head -5
+            head -5 || true
     fi
 done
 exit $failed
