@@ -13,7 +13,9 @@ namespace {
 
 // A row ends with its token: what follows is the next row's number or the
 // closing '@'; anything else would be a label column or an extra field.
-bool rowEnd(Scanner& in, int q) {
+bool placeRest(Scanner& in, int q) {
+    if (!in.flag(p[q].marked, "a token"))
+        return false;
     int c = in.getNonBlank();
     in.unget();
     if (c == '@' || c == EOF || std::isdigit(c) || c == '+' || c == '-')
@@ -22,27 +24,9 @@ bool rowEnd(Scanner& in, int q) {
                    p[q].name + ": a place row is a number, a name and a token");
 }
 
-bool readPlaces(Scanner& in) {
-    if (!in.skipTo("tokens"))
-        return false;
-    for (;;) {
-        int c = in.getNonBlank();
-        if (c == '@')
-            break;
-        if (c == EOF)
-            return in.fail("place rows have no closing '@'");
-        in.unget();
-        int q;
-        if (!readPlaceRow(in, q) || !in.flag(p[q].marked, "a token") ||
-            !rowEnd(in, q))
-            return false;
-    }
-    return checkPlaceNumbers(in);
-}
-
 }  // namespace
 
 bool readTokenNet(Scanner& in) {
-    return readTransitions(in) && readPlaces(in) && checkArcs(in) &&
-           readFormulas(in) && checkFormulas(in, false);
+    return readTransitions(in) && readPlaces(in, "tokens", placeRest) &&
+           checkArcs(in) && readFormulas(in) && checkFormulas(in, false);
 }

@@ -27,6 +27,11 @@ namespace {
 // manager must not release a node of the new one.
 int generation = 0;
 
+// Variables handed out since the last start. The package always holds at
+// least one: a restart after a run that declared none would free its
+// variable tables twice.
+int declared = 0;
+
 const int INITIAL_NODES = 1 << 16;
 const int INITIAL_CACHE = 1 << 14;
 const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
@@ -104,6 +109,8 @@ void start() {
         bdd_done();
     }
     bdd_init(INITIAL_NODES, INITIAL_CACHE);
+    bdd_setvarnum(1);
+    declared = 0;
     bdd_error_hook(packageError);
     bdd_gbc_hook(silentCollection);
     bdd_resize_hook(silentResize);
@@ -114,11 +121,14 @@ void start() {
 }
 
 void addVars(int n) {
-    if (n > 0)
-        bdd_extvarnum(n);
+    if (n <= 0)
+        return;
+    declared += n;
+    if (declared > bdd_varnum())
+        bdd_extvarnum(declared - bdd_varnum());
 }
 
-int varCount() { return bdd_varnum(); }
+int varCount() { return declared; }
 
 BDD bddOne() { return BDD(1); }
 BDD bddZero() { return BDD(0); }

@@ -65,6 +65,7 @@ extern std::vector<BDD> x;              // variables; place q is x[SS[q]]
 extern BDD initialMarking;
 extern BDD reach;                       // the reachable markings
 extern int maxNodes;                    // largest node count of reach
+extern int reachPasses;                 // passes of the reachability loop
 
 // Empties every table and restarts the BDD package: a fresh run.
 void clearTables();
@@ -101,10 +102,12 @@ public:
 
 private:
     bool separator(int& c, const char* what, int item);
+    int endLine();
     std::string text, prog, file;
     FILE* err;
     std::size_t pos = 0;
     int lineNo = 1;
+    int lastLine = 0;           // of the last non-blank character, once known
     int tokenLine = 1;
 };
 
@@ -113,8 +116,11 @@ std::string charText(int c);
 
 // The sections that both file formats share.
 bool readTransitions(Scanner& in);
-bool readPlaceRow(Scanner& in, int& q);           // number and name
-bool checkPlaceNumbers(Scanner& in);              // 0..xyp_num-1, once each
+// Place rows after the header up to keyword, until '@': each a new place
+// number and a name, then what rest reads; the rows must number the places
+// 0..xyp_num-1.
+bool readPlaces(Scanner& in, const char* keyword,
+                bool (*rest)(Scanner& in, int q));
 bool checkArcs(Scanner& in);                      // pre/post are places
 bool readFormulas(Scanner& in);
 // Every operand that the evaluator will read is present (knowledge: the

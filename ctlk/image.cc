@@ -1,7 +1,7 @@
 // image.cc: the marking encoding, successors and predecessors of marking
 // sets, and the reachable markings. Takes p, t and SS (the static order);
-// leaves x, initialMarking, reach and maxNodes. preImg reads reach and is
-// called only once reach is final.
+// leaves x, initialMarking, reach, maxNodes and reachPasses. preImg reads
+// reach and is called only once reach is final.
 //
 // A marking sets x[SS[q]] exactly when place q holds a token.
 
@@ -15,6 +15,7 @@ std::vector<BDD> x;
 BDD initialMarking;
 BDD reach;
 int maxNodes = 0;
+int reachPasses = 0;
 
 namespace {
 
@@ -70,6 +71,7 @@ void clearEncoding() {
     initialMarking = BDD();
     reach = BDD();
     maxNodes = 0;
+    reachPasses = 0;
     dd::start();
     true_1 = dd::bddOne();
     false_0 = dd::bddZero();
@@ -141,7 +143,9 @@ void reachability() {
     BDD frontier = initialMarking;
     reach = initialMarking;
     maxNodes = 0;
+    reachPasses = 0;
     for (;;) {
+        ++reachPasses;
         for (int i = 0; i < t_num; ++i)
             frontier += img(frontier, i);
         BDD fresh = frontier - reach;           // new only

@@ -31,25 +31,11 @@ bool labelColumn(Scanner& in, int q) {
     return in.agentList(labels[q], what.c_str());
 }
 
-bool readPlaces(Scanner& in) {
-    if (!in.skipTo("label"))
-        return false;
-    for (;;) {
-        int c = in.getNonBlank();
-        if (c == '@')
-            break;
-        if (c == EOF)
-            return in.fail("place rows have no closing '@'");
-        in.unget();
-        int q;
-        if (!readPlaceRow(in, q))
-            return false;
-        if (q >= int(labels.size()))
-            labels.resize(q + 1);
-        if (!in.flag(p[q].marked, "a marked flag") || !labelColumn(in, q))
-            return false;
-    }
-    return checkPlaceNumbers(in);
+// The marked flag and the label column.
+bool placeRest(Scanner& in, int q) {
+    if (q >= int(labels.size()))
+        labels.resize(q + 1);
+    return in.flag(p[q].marked, "a marked flag") && labelColumn(in, q);
 }
 
 // An optional agent list: its 'A', then the list.
@@ -67,7 +53,7 @@ bool optionalAgents(Scanner& in, std::vector<int>& list, const char* what) {
 bool readLabelledNet(Scanner& in) {
     return readTransitions(in) &&
            optionalAgents(in, AA, "list of all agents") &&
-           readPlaces(in) && checkArcs(in) && readFormulas(in) &&
-           optionalAgents(in, A, "agent group") &&
+           readPlaces(in, "label", placeRest) && checkArcs(in) &&
+           readFormulas(in) && optionalAgents(in, A, "agent group") &&
            checkFormulas(in, true);
 }

@@ -46,8 +46,20 @@ int Scanner::getNonBlank() {
     do
         c = get();
     while (c != EOF && std::isspace(c));
-    tokenLine = lineNo;
+    tokenLine = c == EOF ? endLine() : lineNo;
     return c;
+}
+
+// The end of the file is reported on its last line that holds anything.
+int Scanner::endLine() {
+    if (!lastLine) {
+        std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
+        lastLine = 1;
+        if (end != std::string::npos)
+            for (std::size_t i = 0; i < end; ++i)
+                lastLine += text[i] == '\n';
+    }
+    return lastLine;
 }
 
 bool Scanner::takeWord(const char* s) {
@@ -247,9 +259,11 @@ bool readTransitions(Scanner& in) {
     return true;
 }
 
+namespace {
+
 // The place number and the name of a place row; the number must be a new
 // one within the capacity. The row is counted in xyp_num.
-bool readPlaceRow(Scanner& in, int& q) {
+bool placeRow(Scanner& in, int& q) {
     if (!in.number(q, "a place number"))
         return false;
     if (q < 0 || q >= MAX_PLACES)
@@ -266,9 +280,25 @@ bool readPlaceRow(Scanner& in, int& q) {
     return true;
 }
 
+}  // namespace
+
 // With every number new, the rows number the places 0..xyp_num-1 exactly
 // when no number reaches xyp_num.
-bool checkPlaceNumbers(Scanner& in) {
+bool readPlaces(Scanner& in, const char* keyword,
+                bool (*rest)(Scanner& in, int q)) {
+    if (!in.skipTo(keyword))
+        return false;
+    for (;;) {
+        int c = in.getNonBlank();
+        if (c == '@')
+            break;
+        if (c == EOF)
+            return in.fail("place rows have no closing '@'");
+        in.unget();
+        int q;
+        if (!placeRow(in, q) || !rest(in, q))
+            return false;
+    }
     if (int(p.size()) > xyp_num) {
         int missing = 0;
         while (!p[missing].name.empty())

@@ -6,21 +6,33 @@
 #           standard error, expected exit status, standard input). Without
 #           CASE.in the model is given as the only argument, or, with
 #           NAME_ON_STDIN, typed at the program's file-name prompt.
+#   NET     optional: a program that writes the model to its standard
+#           output; the run then takes place in a scratch folder
 #   UPDATE  ON rewrites the expected files from this run
 cmake_minimum_required(VERSION 3.16)
 
 set(base "${DIR}/${CASE}")
+set(rundir "${DIR}")
+if(NET)
+    set(rundir "${CMAKE_CURRENT_BINARY_DIR}/${CASE}.run")
+    file(MAKE_DIRECTORY "${rundir}")
+    execute_process(COMMAND "${NET}" OUTPUT_FILE "${rundir}/${CASE}.net"
+        RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "${NET} failed: ${made}")
+    endif()
+endif()
 set(input "${base}.in")
 if(NOT EXISTS "${input}" AND NAME_ON_STDIN)
     set(input "${CMAKE_CURRENT_BINARY_DIR}/${CASE}.name.in")
     file(WRITE "${input}" "${CASE}.net\n")
 endif()
 if(EXISTS "${input}")
-    execute_process(COMMAND "${PROG}" WORKING_DIRECTORY "${DIR}"
+    execute_process(COMMAND "${PROG}" WORKING_DIRECTORY "${rundir}"
         INPUT_FILE "${input}"
         OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 else()
-    execute_process(COMMAND "${PROG}" "${CASE}.net" WORKING_DIRECTORY "${DIR}"
+    execute_process(COMMAND "${PROG}" "${CASE}.net" WORKING_DIRECTORY "${rundir}"
         INPUT_FILE /dev/null
         OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 endif()

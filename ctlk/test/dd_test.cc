@@ -13,14 +13,11 @@ struct Fresh : ::testing::Test {
     void SetUp() override { dd::start(); }
 };
 
-// the conjunction of the first n variables, true for each bit set in value
-// (variables from 32 on are false)
+// the conjunction of the first n variables, true for each listed in value
 BDD cube(int n, unsigned value) {
     BDD c = dd::bddOne();
-    for (int v = n - 1; v >= 0; --v) {
-        bool on = v < 32 && (value >> v & 1);
-        c = (on ? dd::bddVar(v) : !dd::bddVar(v)) * c;
-    }
+    for (int v = n - 1; v >= 0; --v)
+        c = (v < 32 && (value >> v & 1) ? dd::bddVar(v) : !dd::bddVar(v)) * c;
     return c;
 }
 
@@ -119,6 +116,17 @@ TEST(Restart, OldHandlesAreHarmless) {
     BDD fresh = dd::bddVar(1);
     old = BDD();
     EXPECT_EQ(dd::countText(fresh, 2), "2");
+}
+
+// Runs without places declare no variable; restarts after them must hold.
+TEST(Restart, WithAndWithoutVariables) {
+    for (int vars : {3, 0, 0, 2, 0}) {
+        dd::start();
+        dd::addVars(vars);
+        EXPECT_EQ(dd::varCount(), vars);
+        EXPECT_EQ(dd::countText(dd::bddOne(), vars),
+                  std::to_string(1 << vars));
+    }
 }
 
 }  // namespace

@@ -1,1 +1,91 @@
+// The knowledge operators on a net where agents really are unsure.
+
 #include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "know.h"
+
+namespace {
+
+using Markings = std::set<std::string>;
+
+// pa marked; t1: pa -> pb, t2: pa -> pc, t3: pb -> pd. Reachable: pa, pb,
+// pc, pd, one place marked at a time. Agent 1 observes pa and pd, agent 2
+// pa and pb, agent 5 everything; agent 1234 observes pd alone.
+std::string net() {
+    return "postset t1 0. 1. t2 0. 2. t3 1. 3. @ label "
+           "0 pa 1 a1,a2,a5. 1 pb 0 a2,a5. 2 pc 0 a5. 3 pd 0 a1,a5,a1234. "
+           "@ F latter_formula\n"
+           "1 pb 0 0 2 pc 0 0 3 or 1 2\n"   // pb or pc
+           "4 pa 0 0 5 not 0 4\n"           // not pa
+           "6 true 0 0 7 not 0 6\n"         // false
+           "9 ";                            // then the row under test
+}
+
+Markings sat(const std::string& group, const std::string& row) {
+    loadLabelled(net() + row + " @ " + group);
+    return markingsOf(satFormula(CTLK[0], knowledge));
+}
+
+struct KnowCase {
+    const char* name;
+    const char* group;
+    const char* row;            // node 9 over the nodes above
+    Markings result;
+};
+
+const KnowCase kKnowCases[] = {
+    // agent 1 cannot tell pb from pc: both show neither pa nor pd
+    {"K: unsure", "", "K11 0 1", {}},
+    {"K: sure of a disjunction", "", "Ka1 0 3", {"pb", "pc"}},
+    {"K of agent 2", "", "Ka2 0 3", {"pb"}},
+    {"K: agent 0 sees all", "", "Ka0 0 1", {"pb"}},
+    {"K: agent seeing all", "", "Ka5 0 1", {"pb"}},
+    {"K: agent seeing nothing", "", "Ka7 0 1", {}},
+    {"K: agent seeing nothing, R everything", "", "Ka7 0 6",
+     {"pa", "pb", "pc", "pd"}},
+    {"K: four digits", "", "Ka1234 0 3", {}},
+    {"K: five digits count four", "", "Ka12345 0 3", {}},
+    {"K: any second character", "", "Kx2 0 3", {"pb"}},
+    {"EA", "A a1,a2.", "EA 0 3", {"pb"}},
+    {"EA text after the pair", "A a1,a2.", "EAxy 0 3", {"pb"}},
+    {"DA", "A a1,a2.", "DA 0 3", {"pb", "pc"}},
+    {"CA: a chain of confusions", "A a1,a2.", "CA 0 3", {}},
+    {"CA", "A a1,a2.", "CA 0 5", {"pb", "pc", "pd"}},
+    {"EA of one agent is K", "A a1.", "EA 0 3", {"pb", "pc"}},
+    {"DA of one agent is K", "A a1.", "DA 0 3", {"pb", "pc"}},
+    {"CA of one agent is K", "A a1.", "CA 0 3", {"pb", "pc"}},
+    {"EA without a group", "", "EA 0 1", {"pa", "pb", "pc", "pd"}},
+    {"DA without a group", "", "DA 0 6", {}},
+    {"CA without a group", "", "CA 0 1", {"pa", "pb", "pc", "pd"}},
+    {"CA of nothing", "", "CA 0 7", {}},
+};
+
+TEST(Know, Operators) {
+    for (const KnowCase& c : kKnowCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sat(c.group, c.row), c.result);
+    }
+}
+
+TEST(Know, AgentNumberFromText) {
+    EXPECT_EQ(agentOf("Ka12"), 12);
+    EXPECT_EQ(agentOf("Ka1234"), 1234);
+    EXPECT_EQ(agentOf("Ka12345"), 1234);
+    EXPECT_EQ(agentOf("Kx7"), 7);
+    EXPECT_EQ(agentOf("Ka0"), 0);
+    EXPECT_EQ(agentOf("Ka1b"), 10 + ('b' - '0'));   // counted by its code
+}
+
+// similar(M, a) holds M within reach; for agent 0 it is M itself.
+TEST(Know, SimilarContainsItsSet) {
+    loadLabelled(net() + "Ka1 0 1 @");
+    BDD M = reach * x[SS[1]];
+    EXPECT_EQ(similar(M, 0), M);
+    EXPECT_TRUE(similar(M, 1) >= M);
+    EXPECT_EQ(markingsOf(similar(M, 1)), (Markings{"pb", "pc"}));
+    EXPECT_EQ(similar(M, 7), reach);
+    EXPECT_TRUE(similar(false_0, 7).IsZero());
+}
+
+}  // namespace

@@ -1,1 +1,2 @@
-add_golden(ctlcheck ctlcheck)
+add_generated_golden(ctlcheck ctlcheck capacity)
+add_generated_golden(ctlcheck ctlcheck wide)
