@@ -44,11 +44,41 @@ seeds_of() {
     esac
 }
 
+# Node rows: "index op left right", or "number cmp bound op left right".
+row_of() {
+    case $1 in
+    tctl) echo '[0-9]+ [^ ]+ -?[0-9]+' ;;
+    *) echo '[0-9]+' ;;
+    esac
+}
+unary_ops() {
+    case $1 in
+    tctl) echo not AG EF AF ;;
+    *) echo not EX EG EF AX AF AG DeadL Ka1 EA DA CA ;;
+    esac
+}
+binary_ops="and or Rarrow EU AU"
+
+# Each seed, and its variants with every operator in place of the operators
+# of the same arity in its formulas, so that whole runs meet every operator.
 mkdir -p $build/logs $build/findings
 for program in ctlk ctl tctl; do
-    rm -rf $build/seeds/$program && mkdir -p $build/seeds/$program
-    seeds=$(seeds_of $program)
-    [ -z "$seeds" ] || cp -f $seeds $build/seeds/$program/
+    dir=$build/seeds/$program
+    rm -rf "$dir" && mkdir -p "$dir"
+    row=$(row_of $program)
+    unary=$(unary_ops $program)
+    for seed in $(seeds_of $program); do
+        name=$(basename "$seed" .net)
+        cp "$seed" "$dir/$name.net"
+        for op in $unary $binary_ops; do
+            case " $unary " in
+            *" $op "*) kind="K[a-z][0-9]+|${unary// /|}" ;;
+            *) kind=${binary_ops// /|} ;;
+            esac
+            sed -E "s/^($row) ($kind) /\1 $op /" "$seed" >"$dir/$name-$op.net"
+            cmp -s "$seed" "$dir/$name-$op.net" && rm "$dir/$name-$op.net"
+        done
+    done
 done
 
 run_one() {
