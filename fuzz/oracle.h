@@ -42,6 +42,6 @@ inline void checkVerdict(bool accepted, const std::string& err,
     for (std::size_t i = 0; i < size; ++i)
         lines += data[i] == '\n';
     if (line < 1 || line > lines)
-        finding("refusal names line " + std::to_string(line) + " of a text of " +
-                std::to_string(lines) + " lines: " + err);
+        finding("refusal names line " + std::to_string(line) +
+                " of a text of " + std::to_string(lines) + " lines: " + err);
 }

@@ -27,9 +27,10 @@ targets=("$@")
     targets=(read_ctlk run_ctlk read_ctl run_ctl read_tctl run_tctl)
 
 build=build-fuzz
+# optimised, with debug lines and with asserts
 CC=clang CXX=clang++ cmake -S . -B $build -DFUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-    >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" >/dev/null
 cmake --build $build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
 # Seeds of each program: its own examples and golden cases; the symbolic
