@@ -100,14 +100,8 @@ BDD BDD::AndAbstract(const BDD& b, const BDD& cube) const {
 
 void start() {
     ++generation;
-    if (bdd_isrunning()) {
-        // bdd_done frees the level tables that bdd_setvarnum allocates; in a
-        // session that declared no variable they are still those of the
-        // session before, freed already. One variable gives it its own.
-        if (bdd_varnum() == 0)
-            bdd_setvarnum(1);
+    if (bdd_isrunning())
         bdd_done();
-    }
     bdd_init(INITIAL_NODES, INITIAL_CACHE);
     bdd_setvarnum(1);
     declared = 0;

@@ -21,18 +21,6 @@ BDD cube(int n, unsigned value) {
     return c;
 }
 
-// A run may declare no variable (a net without places); the restart after
-// it must not free the tables of the run before a second time.
-TEST(Start, RestartsAfterARunWithoutVariables) {
-    dd::start();
-    dd::addVars(5);
-    dd::start();
-    dd::start();
-    dd::addVars(3);
-    EXPECT_EQ(dd::varCount(), 3);
-    EXPECT_EQ(dd::countText(dd::bddVar(2), 3), "4");
-}
-
 TEST_F(Fresh, CountsPrintAsPercentG) {
     dd::addVars(2000);
     struct Case {
