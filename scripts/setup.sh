@@ -2,6 +2,8 @@
 # Installs the Debian packages that the build and the tests need, when missing.
 set -euo pipefail
 need=(g++ cmake make libbdd-dev libgtest-dev libbenchmark-dev)
+# the fuzz targets: clang, and its libFuzzer and sanitizer runtimes
+need+=(clang libclang-rt-dev)
 missing=()
 for pkg in "${need[@]}"; do
     dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
