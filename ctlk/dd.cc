@@ -255,8 +255,20 @@ std::string decimal(Nat n) {
     return s;
 }
 
+// %g beyond the double range from six significant digits: trailing zeros
+// dropped, then e+ and the decimal exponent.
+std::string exponentForm(const std::string& head, long exponent) {
+    std::string mant = head.substr(0, 1);
+    std::string frac = head.substr(1);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    if (!frac.empty())
+        mant += "." + frac;
+    return mant + "e+" + std::to_string(exponent);
+}
+
 // %g of a number beyond the double range: 6 significant digits rounded to
-// nearest with ties to even, trailing zeros dropped, then e+exponent.
+// nearest with ties to even.
 std::string hugeText(const Nat& n) {
     std::string d = decimal(n);
     int exponent = int(d.size()) - 1;
@@ -278,28 +290,22 @@ std::string hugeText(const Nat& n) {
             ++head[i];
         }
     }
-    std::string mant = head.substr(0, 1);
-    std::string frac = head.substr(1);
-    while (!frac.empty() && frac.back() == '0')
-        frac.pop_back();
-    if (!frac.empty())
-        mant += "." + frac;
-    return mant + "e+" + std::to_string(exponent);
+    return exponentForm(head, exponent);
 }
 
 int levelOf(int node, int nvars) {
     return node < 2 ? nvars : bdd_var2level(bdd_var(node));
 }
 
-}  // namespace
-
-// count(f) over levels [level(f), nvars): each edge that skips levels
-// doubles the count once per skipped level.
-std::string countText(const BDD& f, int nvars) {
-    std::unordered_map<int, Nat> memo;
-    memo[0] = Nat();
-    memo[1] = Nat{1};
-    std::vector<int> stack{f.id()};
+// Values of every node below root, children first, each node once:
+// value(node) = make(node, value(low), value(high)); the constants' values
+// are given. No recursion: diagrams may be 40000 levels deep.
+template <class T, class Make>
+T bottomUp(int root, T zero, T one, Make make) {
+    std::unordered_map<int, T> memo;
+    memo.emplace(0, std::move(zero));
+    memo.emplace(1, std::move(one));
+    std::vector<int> stack{root};
     while (!stack.empty()) {
         int node = stack.back();
         if (memo.count(node)) {
@@ -315,21 +321,110 @@ std::string countText(const BDD& f, int nvars) {
                 stack.push_back(hi);
             continue;
         }
-        int level = levelOf(node, nvars);
-        Nat sum;
-        addShifted(sum, l->second, levelOf(lo, nvars) - level - 1);
-        addShifted(sum, h->second, levelOf(hi, nvars) - level - 1);
-        memo.emplace(node, std::move(sum));
+        T value = make(node, l->second, h->second);
+        memo.emplace(node, std::move(value));
         stack.pop_back();
     }
-    Nat total;
-    addShifted(total, memo[f.id()], levelOf(f.id(), nvars));
-    double value = toDouble(total);
-    if (std::isinf(value))
-        return hugeText(total);
+    return std::move(memo[root]);
+}
+
+// A count as m * 2^e, m zero or within [0.5, 1): the range of the exact
+// counts with 64 bits of precision, each sum rounded once.
+struct Approx {
+    long double m = 0;
+    long e = 0;
+};
+
+Approx scaled(Approx a, long k) {
+    a.e += k;
+    return a;
+}
+
+Approx plus(Approx a, Approx b) {
+    if (a.m == 0)
+        return b;
+    if (b.m == 0)
+        return a;
+    if (a.e < b.e)
+        std::swap(a, b);
+    long gap = a.e - b.e;
+    long double sum = gap > 128 ? a.m : a.m + std::ldexp(b.m, int(-gap));
+    int k;
+    sum = std::frexp(sum, &k);
+    return {sum, a.e + k};
+}
+
+std::string percentG(double value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", value);
     return buf;
+}
+
+// The text that every value within relative distance delta of a prints
+// as, or "" when two of them print differently (the value lies too close to
+// a rounding boundary of the text to tell from a).
+std::string approxText(Approx a, long double delta) {
+    if (a.m == 0)
+        return "0";
+    if (a.e <= 1020) {                          // well within a double
+        int e = int(a.e);
+        std::string lo = percentG(double(std::ldexp(a.m * (1 - delta), e)));
+        std::string hi = percentG(double(std::ldexp(a.m * (1 + delta), e)));
+        return lo == hi ? lo : "";
+    }
+    if (a.e < 1030)                             // near the double's end
+        return "";
+    // 10^L with L = log10(m) + e log10(2): its error grows with e
+    long double L = std::log10(a.m) + a.e * std::log10(2.0L);
+    long exponent = long(std::floor(L));
+    long double mant = std::pow(10.0L, L - exponent);   // within [1, 10)
+    long double err = delta + 2.4L * (a.e + 8) * std::ldexp(1.0L, -62);
+    long lo = std::lround(mant * (1 - err) * 100000);
+    long hi = std::lround(mant * (1 + err) * 100000);
+    if (lo != hi)
+        return "";
+    if (lo == 1000000) {
+        lo = 100000;
+        ++exponent;
+    }
+    return exponentForm(std::to_string(lo), exponent);
+}
+
+}  // namespace
+
+// count(f) over levels [level(f), nvars): each edge that skips levels
+// doubles the count once per skipped level.
+std::string exactCountText(const BDD& f, int nvars) {
+    Nat below = bottomUp<Nat>(f.id(), Nat(), Nat{1},
+        [&](int node, const Nat& lo, const Nat& hi) {
+            int level = levelOf(node, nvars);
+            Nat sum;
+            addShifted(sum, lo, levelOf(bdd_low(node), nvars) - level - 1);
+            addShifted(sum, hi, levelOf(bdd_high(node), nvars) - level - 1);
+            return sum;
+        });
+    Nat total;
+    addShifted(total, below, levelOf(f.id(), nvars));
+    double value = toDouble(total);
+    return std::isinf(value) ? hugeText(total) : percentG(value);
+}
+
+// The count with 64-bit precision: each level adds at most one rounding,
+// so the result lies within (nvars + 2) * 2^-63 of the exact count, and
+// its text is the exact count's unless that lies at a rounding boundary of
+// the text; then the count is made exact.
+std::string countText(const BDD& f, int nvars) {
+    Approx below = bottomUp<Approx>(f.id(), Approx(), Approx{0.5L, 1},
+        [&](int node, const Approx& lo, const Approx& hi) {
+            int level = levelOf(node, nvars);
+            return plus(
+                scaled(lo, levelOf(bdd_low(node), nvars) - level - 1),
+                scaled(hi, levelOf(bdd_high(node), nvars) - level - 1));
+        });
+    Approx total = scaled(below, levelOf(f.id(), nvars));
+    std::string text =
+        approxText(total, (nvars + 4) * std::ldexp(1.0L, -62));
+    return text.empty() ? exactCountText(f, nvars) : text;
 }
 
 // A complemented-edge package keeps the then-edge regular: the node of f is
@@ -350,34 +445,15 @@ int nodeCount(const BDD& f) {
             return h ^ std::size_t(k.flip);
         }
     };
-    // node -> (class, complemented); class 0 is that of the constants
-    std::unordered_map<int, std::pair<int, int>> cls;
+    using Class = std::pair<int, int>;     // (class, complemented)
     std::unordered_map<Key, int, KeyHash> classes;
-    cls[1] = {0, 0};
-    cls[0] = {0, 1};
-    std::vector<int> stack{f.id()};
-    while (!stack.empty()) {
-        int node = stack.back();
-        if (cls.count(node)) {
-            stack.pop_back();
-            continue;
-        }
-        int lo = bdd_low(node), hi = bdd_high(node);
-        auto l = cls.find(lo), h = cls.find(hi);
-        if (l == cls.end() || h == cls.end()) {
-            if (l == cls.end())
-                stack.push_back(lo);
-            if (h == cls.end())
-                stack.push_back(hi);
-            continue;
-        }
-        int flipHi = h->second.second;
-        Key key{bdd_var(node), h->second.first, l->second.first,
-                l->second.second ^ flipHi};
-        auto found = classes.emplace(key, int(classes.size()) + 1).first;
-        cls.emplace(node, std::make_pair(found->second, flipHi));
-        stack.pop_back();
-    }
+    // class 0 is that of the constants
+    bottomUp<Class>(f.id(), Class{0, 1}, Class{0, 0},
+        [&](int node, const Class& lo, const Class& hi) {
+            Key key{bdd_var(node), hi.first, lo.first, lo.second ^ hi.second};
+            auto found = classes.emplace(key, int(classes.size()) + 1).first;
+            return Class{found->second, hi.second};
+        });
     return int(classes.size()) + 1;
 }
 

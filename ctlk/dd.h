@@ -76,6 +76,9 @@ BDD bddVar(int index);      // the variable with this index (and level)
 // are; beyond the range of a double it keeps the %g form (6 significant
 // digits, "e+" and the decimal exponent): 2^2000 prints 1.14813e+602.
 std::string countText(const BDD& f, int nvars);
+// The same text from a count made exact to the last unit; countText takes
+// it where its own 64-bit count cannot decide the text.
+std::string exactCountText(const BDD& f, int nvars);
 
 // Nodes of a diagram as a package with complemented edges and one constant
 // node counts them: the classes {g, not g} among the subfunctions reachable

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "dd.h"
 
 namespace {
@@ -61,6 +63,58 @@ TEST_F(Fresh, HugeCountsRoundToSixDigits) {
     // 2^40000 has a five-digit exponent
     dd::addVars(36000);
     EXPECT_EQ(dd::countText(dd::bddOne(), 40000), "1.58426e+12041");
+}
+
+// { v : v < K } over n variables, x0 the most significant bit: exactly K
+// markings, for any K written in binary.
+BDD below(const std::string& bits) {
+    BDD f = dd::bddZero();
+    for (int i = int(bits.size()) - 1; i >= 0; --i) {
+        BDD xi = dd::bddVar(i);
+        f = bits[i] == '1' ? !xi + f : !xi * f;
+    }
+    return f;
+}
+
+std::string binary(unsigned long long k, int n) {
+    std::string bits(n, '0');
+    for (int i = n - 1; i >= 0 && k; --i, k >>= 1)
+        bits[i] = char('0' + (k & 1));
+    return bits;
+}
+
+// The quick count decides the text, or leaves it to the exact one at a
+// rounding boundary: ties and carries print as the exact count does.
+TEST_F(Fresh, QuickCountsPrintAsExactOnes) {
+    dd::addVars(3000);
+    struct Case {
+        unsigned long long k;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234565, "1.23456e+06"},   // a tie: to even
+        {1234575, "1.23458e+06"},
+        {1234566, "1.23457e+06"},
+        {9999995, "1e+07"},         // the carry reaches the exponent
+        {999999, "999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        EXPECT_EQ(dd::countText(below(binary(c.k, 40)), 40), c.text);
+    }
+    std::mt19937_64 rng(5);
+    for (int round = 0; round < 200; ++round) {
+        int n = 1 + int(rng() % 3000);
+        std::string bits(n, '0');
+        for (char& b : bits)
+            b = char('0' + rng() % 2);
+        if (round % 3 == 0)             // a run of nines or zeros in decimal
+            for (int i = n / 2; i < n; ++i)
+                bits[i] = bits[n / 2];
+        SCOPED_TRACE(n);
+        BDD f = below(bits);
+        EXPECT_EQ(dd::countText(f, n), dd::exactCountText(f, n));
+    }
 }
 
 TEST_F(Fresh, NodeCountsWithComplementedEdges) {
