@@ -22,9 +22,12 @@ public:
     BDD& operator*=(const BDD& b);
     BDD& operator+=(const BDD& b);
 
-    // The same set: canonical diagrams of one manager are one node.
-    bool operator==(const BDD& b) const { return root == b.root; }
-    bool operator!=(const BDD& b) const { return root != b.root; }
+    // The same set: canonical diagrams of one manager are one node (and a
+    // handle of an earlier start is no set of this one).
+    bool operator==(const BDD& b) const {
+        return root == b.root && gen == b.gen;
+    }
+    bool operator!=(const BDD& b) const { return !(*this == b); }
     // a >= b: b implies a, that is, b is a subset of a.
     bool operator>=(const BDD& b) const;
     bool IsZero() const;

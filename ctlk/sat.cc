@@ -81,7 +81,16 @@ BDD EX(const BDD& Z) { return preImg(Z); }
 
 BDD AX(const BDD& Z) { return EX(Z) - EX(reach - Z); }
 
-BDD dead() { return reach - EX(reach); }
+// The deadlocks of this reach, computed once however many EG and DeadL
+// nodes ask for them.
+BDD dead() {
+    static BDD of, deadlocks;
+    if (of != reach) {
+        of = reach;
+        deadlocks = reach - EX(reach);
+    }
+    return deadlocks;
+}
 
 // Z = least fixpoint of Z = R union (EX(Z) intersect L); L lies within
 // reach, as every result does.

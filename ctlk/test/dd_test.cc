@@ -153,10 +153,14 @@ TEST(Restart, OldHandlesAreHarmless) {
     dd::start();
     dd::addVars(2);
     BDD old = dd::bddVar(0) * dd::bddVar(1);
+    BDD oldVar = dd::bddVar(0);
     dd::start();
     dd::addVars(2);
     BDD fresh = dd::bddVar(1);
+    // the same node number in the new manager is another set
+    EXPECT_NE(oldVar, dd::bddVar(0));
     old = BDD();
+    oldVar = BDD();
     EXPECT_EQ(dd::countText(fresh, 2), "2");
 }
 
