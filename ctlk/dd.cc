@@ -431,26 +431,13 @@ std::string countText(const BDD& f, int nvars) {
 // that of not f, keyed by (variable, class of then, class of else, whether
 // else is complemented relative to then).
 int nodeCount(const BDD& f) {
-    struct Key {
-        int var, hi, lo, flip;
-        bool operator==(const Key& k) const {
-            return var == k.var && hi == k.hi && lo == k.lo && flip == k.flip;
-        }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            std::size_t h = std::size_t(k.var) * 0x9E3779B97F4A7C15ull;
-            h ^= std::size_t(k.hi) + 0x7F4A7C15 + (h << 6) + (h >> 2);
-            h ^= std::size_t(k.lo) + 0x9E3779B9 + (h << 6) + (h >> 2);
-            return h ^ std::size_t(k.flip);
-        }
-    };
     using Class = std::pair<int, int>;     // (class, complemented)
-    std::unordered_map<Key, int, KeyHash> classes;
+    std::unordered_map<Key4, int, Key4Hash> classes;
     // class 0 is that of the constants
     bottomUp<Class>(f.id(), Class{0, 1}, Class{0, 0},
         [&](int node, const Class& lo, const Class& hi) {
-            Key key{bdd_var(node), hi.first, lo.first, lo.second ^ hi.second};
+            Key4 key{bdd_var(node), hi.first, lo.first,
+                     lo.second ^ hi.second};
             auto found = classes.emplace(key, int(classes.size()) + 1).first;
             return Class{found->second, hi.second};
         });

@@ -61,6 +61,23 @@ BDD low(const BDD& f);
 // ite(f, g, h) = (f and g) or (not f and h)
 BDD ite(const BDD& f, const BDD& g, const BDD& h);
 
+// A key of four numbers (node numbers among them) for the hash tables that
+// walk diagrams.
+struct Key4 {
+    int a, b, c, d;
+    bool operator==(const Key4& k) const {
+        return a == k.a && b == k.b && c == k.c && d == k.d;
+    }
+};
+struct Key4Hash {
+    std::size_t operator()(const Key4& k) const {
+        std::size_t h = std::size_t(k.a) * 0x9E3779B97F4A7C15ull;
+        h ^= std::size_t(k.b) + 0x7F4A7C15 + (h << 6) + (h >> 2);
+        h ^= std::size_t(k.c) + 0x9E3779B9 + (h << 6) + (h >> 2);
+        return h ^ (std::size_t(k.d) << 1);
+    }
+};
+
 // Starts (or restarts) the one manager: tables sized for a small run that
 // grow on demand, no variables, never any reordering, silent collections.
 // Every BDD handle of a previous start must be released first.

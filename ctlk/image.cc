@@ -176,20 +176,6 @@ public:
     }
 
 private:
-    struct Key {
-        int f, l, j, k;
-        bool operator==(const Key& o) const {
-            return f == o.f && l == o.l && j == o.j && k == o.k;
-        }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            std::size_t h = std::size_t(k.f) * 0x9E3779B97F4A7C15ull;
-            h ^= std::size_t(k.l) + 0x7F4A7C15 + (h << 6) + (h >> 2);
-            h ^= std::size_t(k.j) + 0x9E3779B9 + (h << 6) + (h >> 2);
-            return h ^ (std::size_t(k.k) << 1);
-        }
-    };
     // the handles keep the keyed nodes alive, so no node number is reused
     struct Entry {
         BDD f, l, result;
@@ -217,7 +203,7 @@ private:
     }
 
     BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
-        Key key{F.id(), chained ? L.id() : -1, j, k};
+        dd::Key4 key{F.id(), chained ? L.id() : -1, j, k};
         auto found = memo.find(key);
         if (found != memo.end())
             return found->second.result;
@@ -236,7 +222,7 @@ private:
 
     const Sequence& seq;
     bool predecessors;
-    std::unordered_map<Key, Entry, KeyHash> memo;
+    std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
 };
 
 }  // namespace
