@@ -39,7 +39,8 @@ const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
 const int MAX_INCREASE = 1 << 24;       // nodes added by one growth at most
 const int NODE_BYTES = 20;              // one entry of the node table
 const int CACHE_ENTRY_BYTES = 16;
-const int CACHES = 6;                   // apply, ite, quant, appex, replace, misc
+// apply, ite, quantification, and-exists, replace, misc
+const int CACHES = 6;
 
 void silentCollection(int, bddGbcStat*) {}
 void silentResize(int, int) {}

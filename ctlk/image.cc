@@ -79,8 +79,9 @@ std::vector<int> minus(const std::vector<int>& a, const std::vector<int>& b) {
     return d;
 }
 
-std::vector<std::pair<int, bool>> operator+(std::vector<std::pair<int, bool>> a,
-                                            const std::vector<std::pair<int, bool>>& b) {
+using Literals = std::vector<std::pair<int, bool>>;
+
+Literals operator+(Literals a, const Literals& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
