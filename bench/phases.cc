@@ -1,35 +1,32 @@
 // phases: one run of a symbolic checker, phase by phase, with a wall-clock
 // time for each phase at microsecond resolution. The checkers themselves
 // print millisecond processor times for three phases only; this tool runs
-// the same engine calls in the same sequence and splits the work finer.
+// the same phases of the engine's Run in the same sequence and splits the
+// work finer.
 //
 //     phases ctlk|ctl FILE
 //
-// prints CSV rows "phase,seconds" (start, read, order, variables, reachability,
-// count, formula1...), then "markings,<count>", "maxNodes,<n>", one
-// "result<j>,<count or none>" per formula and "peakKB,<peak RSS>".
+// prints CSV rows "phase,seconds" (start, read, order, variables,
+// reachability, count, formula1...), then "markings,<count>",
+// "maxNodes,<n>", one "result<j>,<count or none>" per formula and
+// "peakKB,<peak RSS>".
 
-#include <pthread.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "ctl.h"
-#include "know.h"
+#include "ctlk.h"
+#include "stack.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Run {
-    bool knowledge;
-    std::string file;
-    int status = 1;
-};
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -42,66 +39,61 @@ void row(const char* phase, double seconds) {
     std::fflush(stdout);
 }
 
-void run(Run& r) {
+int timePhases(Checker& checker, const std::string& file) {
     Clock::time_point start = Clock::now();
-    clearTables();
-    clearAgents();
+    Run run(checker);
     row("start", since(start));
 
     start = Clock::now();
-    std::ifstream in(r.file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "phases: cannot open %s\n", r.file.c_str());
-        return;
+        std::fprintf(stderr, "phases: cannot open %s\n", file.c_str());
+        return 1;
     }
     std::stringstream text;
     text << in.rdbuf();
-    Scanner scan(text.str(), r.knowledge ? "ctlkcheck" : "ctlcheck", r.file);
-    bool ok = r.knowledge ? readLabelledNet(scan) : readTokenNet(scan);
-    if (!ok)
-        return;
+    Scanner scan(text.str(), checker.program(), file, std::cerr);
+    if (!run.read(scan))
+        return 1;
     row("read", since(start));
 
     start = Clock::now();
-    staticOrder();
+    run.order();
     row("order", since(start));
 
     start = Clock::now();
-    makeVariables();
+    run.encode();
     row("variables", since(start));
 
     start = Clock::now();
-    reachability();
+    run.reach();
     row("reachability", since(start));
 
+    const Reachable& r = run.reachable();
+    const int places = run.model().placeCount();
     start = Clock::now();
-    std::string markings = dd::countText(reach, xyp_num);
+    std::string markings = dd::countText(r.reach, places);
     row("count", since(start));
 
     std::string results;
-    for (int j = 0; j < formulaCount; ++j) {
+    for (int j = 0; j < run.formulaCount(); ++j) {
         start = Clock::now();
-        BDD R = satFormula(CTLK[j], r.knowledge ? knowledge : nullptr);
+        BDD R = run.evaluate(j);
         // what the verdict lines compute besides the set
-        std::string count = R.IsZero() ? "none" : dd::countText(R, xyp_num);
-        bool all = R == reach;
-        bool initial = R >= initialMarking;
+        std::string count = R.IsZero() ? "none" : dd::countText(R, places);
+        bool all = R == r.reach;
+        bool initial = R >= run.encoding().initialMarking;
         std::string phase = "formula" + std::to_string(j + 1);
         row(phase.c_str(), since(start));
         results += "result" + std::to_string(j + 1) + "," + count +
                    (all ? " all" : initial ? " initial" : "") + "\n";
     }
-    std::printf("markings,%s\nmaxNodes,%d\n%s", markings.c_str(), maxNodes,
+    std::printf("markings,%s\nmaxNodes,%d\n%s", markings.c_str(), r.maxNodes,
                 results.c_str());
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peakKB,%ld\n", usage.ru_maxrss);
-    r.status = 0;
-}
-
-void* runThread(void* arg) {
-    run(*static_cast<Run*>(arg));
-    return nullptr;
+    return 0;
 }
 
 }  // namespace
@@ -112,15 +104,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: phases ctlk|ctl FILE\n");
         return 2;
     }
-    Run r{kind == "ctlk", argv[2]};
-    // the checkers' own stack size: deep diagrams recurse deeply
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, std::size_t(512) << 20);
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, runThread, &r) != 0)
-        return 1;
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-    return r.status;
+    LabelledChecker ctlk;
+    TokenChecker ctl;
+    Checker& checker = kind == "ctlk" ? static_cast<Checker&>(ctlk) : ctl;
+    int status = 1;
+    // the checkers' own stack: deep diagrams recurse deeply
+    if (!onLargeStack([&] { status = timePhases(checker, argv[2]); }))
+        std::fprintf(stderr, "phases: cannot start the run's thread\n");
+    return status;
 }

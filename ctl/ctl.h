@@ -1,7 +1,17 @@
 // ctl.h: what ctlcheck adds to the engine: its file format.
 #pragma once
 
-#include "engine.h"
+#include "run.h"
 
-// --- the token-net file (read.cc) ---
-bool readTokenNet(Scanner& in);
+// The token-net file.
+bool readTokenNet(Scanner& in, Model& model);
+
+// ctlcheck: plain CTL on the token-net file.
+class TokenChecker : public Checker {
+public:
+    const char* program() const override { return "ctlcheck"; }
+    const char* label() const override { return "CTL"; }
+    bool read(Scanner& in, Model& model) override {
+        return readTokenNet(in, model);
+    }
+};

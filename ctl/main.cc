@@ -4,11 +4,7 @@
 
 #include "ctl.h"
 
-namespace {
-void nothingToClear() {}
-}  // namespace
-
 int main(int argc, char** argv) {
-    Checker ctl{"ctlcheck", "CTL", nothingToClear, readTokenNet, nullptr};
+    TokenChecker ctl;
     return runChecker(ctl, argc, argv);
 }

@@ -1,5 +1,5 @@
-// read.cc: the token-net file of ctlcheck. Takes the file's text; leaves t,
-// p, phi, CTLK and formulaCount. Nothing after the formulas is read.
+// read.cc: the token-net file of ctlcheck. Takes the file through a
+// Scanner; leaves the model. Nothing after the formulas is read.
 //
 // Layout: transitions up to "postset", rows until '@'; places up to
 // "tokens", rows of number, name and initial token (0 or 1) until '@';
@@ -9,24 +9,24 @@
 
 #include "ctl.h"
 
-namespace {
-
-// A row ends with its token: what follows is the next row's number or the
-// closing '@'; anything else would be a label column or an extra field.
-bool placeRest(Scanner& in, int q) {
-    if (!in.flag(p[q].marked, "a token"))
-        return false;
-    int c = in.getNonBlank();
-    in.unget();
-    if (c == '@' || c == EOF || std::isdigit(c) || c == '+' || c == '-')
-        return true;
-    return in.fail("unexpected " + charText(c) + " after the token of place " +
-                   p[q].name + ": a place row is a number, a name and a token");
-}
-
-}  // namespace
-
-bool readTokenNet(Scanner& in) {
-    return readTransitions(in) && readPlaces(in, "tokens", placeRest) &&
-           checkArcs(in) && readFormulas(in) && checkFormulas(in, false);
+bool readTokenNet(Scanner& in, Model& model) {
+    // A row ends with its token: what follows is the next row's number or
+    // the closing '@'; anything else would be a label column or an extra
+    // field.
+    auto placeRest = [&](Scanner& row, int q) {
+        place& pl = model.places[q];
+        if (!row.flag(pl.marked, "a token"))
+            return false;
+        int c = row.getNonBlank();
+        row.unget();
+        if (c == '@' || c == EOF || std::isdigit(c) || c == '+' || c == '-')
+            return true;
+        return row.fail("unexpected " + charText(c) +
+                       " after the token of place " + pl.name +
+                       ": a place row is a number, a name and a token");
+    };
+    ListedPlaces listed;
+    return readTransitions(in, model, listed) &&
+           readPlaces(in, model, "tokens", placeRest, listed) &&
+           readFormulas(in, model) && checkFormulas(in, model, false);
 }

@@ -1,48 +1,39 @@
-// know.cc: the knowledge operators. Takes labels, the group A and the final
-// reach; every result lies within reach.
+// know.cc: the knowledge operators. Takes the agents that the reader left
+// and the evaluator's reach; every result lies within reach.
 //
 // An agent cannot tell two markings apart when they agree on every place it
 // observes; it knows R in m when R holds in every reachable marking that it
 // cannot tell from m. Agent 0 observes every place.
 
 #include <algorithm>
-#include <map>
 
-#include "know.h"
+#include "ctlk.h"
 
-namespace {
+bool LabelledChecker::read(Scanner& in, Model& model) {
+    observers = Agents();
+    unobserved.clear();
+    return readLabelledNet(in, model, observers);
+}
 
 // The cube of the places that agent a does not observe, built once per
 // agent and run.
-std::map<int, BDD> unobserved;
-
-const BDD& unobservedCube(int a) {
+const BDD& LabelledChecker::unobservedCube(const Evaluator& ev, int a) {
     auto found = unobserved.find(a);
     if (found != unobserved.end())
         return found->second;
     std::vector<int> places;
     if (a != 0)
-        for (int q = 0; q < xyp_num; ++q) {
-            const std::vector<int>& seen = labels[q];
+        for (int q = 0; q < ev.model().placeCount(); ++q) {
+            const std::vector<int>& seen = observers.labels[q];
             if (std::find(seen.begin(), seen.end(), a) == seen.end())
                 places.push_back(q);
         }
-    return unobserved.emplace(a, placeCube(places)).first->second;
+    BDD cube = placeCube(ev.encoding(), places);
+    return unobserved.emplace(a, cube).first->second;
 }
 
-}  // namespace
-
-void clearAgents() {
-    labels.clear();
-    AA.clear();
-    A.clear();
-    unobserved.clear();
-}
-
-// similar(M, a) = { m in reach : m agrees with some marking of M on every
-//                   place that a observes }
-BDD similar(const BDD& M, int a) {
-    return reach * M.ExistAbstract(unobservedCube(a));
+BDD LabelledChecker::similar(const Evaluator& ev, const BDD& M, int a) {
+    return ev.reach() * M.ExistAbstract(unobservedCube(ev, a));
 }
 
 // The characters after the second, at most four, each counted as its code
@@ -59,22 +50,24 @@ int agentOf(const std::string& text) {
 // DA: reach minus the intersection over A of similar(reach minus R, g)
 // CA: reach minus the least Y containing reach minus R and closed under
 //     similar for every agent of A
-BDD knowledge(Op op, const formula* f) {
-    BDD R = Sat(f->right);
+BDD LabelledChecker::evaluate(Evaluator& ev, Op op, const formula* f) {
+    const BDD& reach = ev.reach();
+    const std::vector<int>& group = observers.group;
+    BDD R = ev.Sat(f->right);
     BDD N = reach - R;
     switch (op) {
     case Op::K:
-        return reach - similar(N, agentOf(f->op));
+        return reach - similar(ev, N, agentOf(f->op));
     case Op::EA: {
-        BDD U = false_0;
-        for (int g : A)
-            U += similar(N, g);
+        BDD U = dd::bddZero();
+        for (int g : group)
+            U += similar(ev, N, g);
         return reach - U;
     }
     case Op::DA: {
-        BDD I = true_1;
-        for (int g : A)
-            I *= similar(N, g);
+        BDD I = dd::bddOne();
+        for (int g : group)
+            I *= similar(ev, N, g);
         return reach - I;
     }
     default: {                                  // CA
@@ -82,9 +75,9 @@ BDD knowledge(Op op, const formula* f) {
         BDD Z = N;
         while (Y != Z) {                        // done?
             Y = Z;
-            BDD U = false_0;
-            for (int g : A)
-                U += similar(Y, g);
+            BDD U = dd::bddZero();
+            for (int g : group)
+                U += similar(ev, Y, g);
             Z = U;
         }
         return reach - Y;

@@ -4,12 +4,7 @@
 #include "ctl.h"
 #include "symbolic.h"
 
-namespace {
-void nothingToClear() {}
-}  // namespace
-
-const Checker& fuzzedChecker() {
-    static const Checker ctl{"ctlcheck", "CTL", nothingToClear, readTokenNet,
-                             nullptr};
+Checker& fuzzedChecker() {
+    static TokenChecker ctl;
     return ctl;
 }

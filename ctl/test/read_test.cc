@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "ctl.h"
 #include "fixture.h"
-#include "know.h"
 
 namespace {
 
@@ -14,18 +16,23 @@ using Markings = std::set<std::string>;
 TEST(ReadToken, DifferencesFromTheLabelledNet) {
     // 'A' after the transitions is a word of the place header; rows in any
     // order; what follows the final '@' is never read
-    ASSERT_EQ(readToken("postset t 1. 0. @ A a1,a2. places tokens "
-                        "1 p1 1 0 p0 0 @ F latter_formula 1 p0 0 0 @ "
-                        "A a1,a2. garbage # 9"),
-              "");
-    EXPECT_EQ(t_num, 1);
-    EXPECT_EQ(p[0].name, "p0");
-    EXPECT_FALSE(p[0].marked);
-    EXPECT_TRUE(p[1].marked);
-    EXPECT_EQ(formulaCount, 1);
+    Model m;
+    std::ostringstream err;
+    Scanner in("postset t 1. 0. @ A a1,a2. places tokens 1 p1 1 0 p0 0 @ "
+               "F latter_formula 1 p0 0 0 @ A a1,a2. garbage # 9",
+               "ctlcheck", "net", err);
+    ASSERT_TRUE(readTokenNet(in, m)) << err.str();
+    EXPECT_EQ(m.transitionCount(), 1);
+    EXPECT_EQ(m.places[0].name, "p0");
+    EXPECT_FALSE(m.places[0].marked);
+    EXPECT_TRUE(m.places[1].marked);
+    EXPECT_EQ(m.roots.size(), 1u);
     // no formulas: nothing after the '@' is read either
-    ASSERT_EQ(readToken("postset @ tokens 0 p0 1 @ @ anything"), "");
-    EXPECT_EQ(formulaCount, 0);
+    Model none;
+    Scanner rest("postset @ tokens 0 p0 1 @ @ anything", "ctlcheck", "net",
+                 err);
+    ASSERT_TRUE(readTokenNet(rest, none)) << err.str();
+    EXPECT_EQ(none.roots.size(), 0u);
 }
 
 struct Refusal {
@@ -58,10 +65,11 @@ const Refusal kRefusals[] = {
 };
 
 TEST(ReadToken, Refusals) {
+    TokenChecker ctl;
     for (const Refusal& c : kRefusals) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readToken(c.text), std::string("ctlcheck: ") + c.error +
-                                         "\n");
+        EXPECT_EQ(refusalOf(ctl, c.text),
+                  std::string("ctlcheck: ") + c.error + "\n");
     }
 }
 
@@ -69,37 +77,14 @@ TEST(ReadToken, Refusals) {
 // on the right child; ctlkcheck reads them as knowledge.
 TEST(SatCtl, KnowledgeTextsAreAlwaysGlobally) {
     // p0 -> p1 -> p2, p2 a deadlock; "not p0" holds from p1 on
-    const char* net = "postset a 0. 1. b 1. 2. @ tokens 0 p0 1 1 p1 0 "
-                      "2 p2 0 @ F latter_formula 1 p0 0 0 2 not 0 1 3 ";
+    const char* text = "postset a 0. 1. b 1. 2. @ tokens 0 p0 1 1 p1 0 "
+                       "2 p2 0 @ F latter_formula 1 p0 0 0 2 not 0 1 3 ";
+    TokenChecker ctl;
     for (const char* op : {"Ka1", "EA", "DAx", "CA", "AG"}) {
         SCOPED_TRACE(op);
-        loadToken(std::string(net) + op + " 1 2 @");
-        EXPECT_EQ(markingsOf(satFormula(CTLK[0], nullptr)),
-                  (Markings{"p1", "p2"}));
+        Net net(std::string(text) + op + " 1 2 @", ctl);
+        EXPECT_EQ(net.markingsOf(net.sat(0)), (Markings{"p1", "p2"}));
     }
-}
-
-// The same net and CTL formulas in both formats give the same sets.
-TEST(SatCtl, AgreesWithCtlk) {
-    const char* transitions =
-        "postset t0 0,2. 1. t1 1. 0,2. t2 3,2. 4. t3 4. 3,2. u 1. 1. @ ";
-    const char* formulas =
-        "F latter_formula 1 p1 0 0 2 p4 0 0 3 and 1 2 4 not 0 3 5 AG 0 4 # "
-        "G latter_formula 1 p1 0 0 2 EX 0 1 3 p0 0 0 4 EU 3 2 5 EG 0 4 # "
-        "H latter_formula 1 p4 0 0 2 AF 0 1 3 DeadL 0 0 4 or 2 3 5 AX 0 4 @";
-    const char* placesCtl =
-        "tokens 0 p0 1 1 p1 0 2 p2 1 3 p3 1 4 p4 0 @ ";
-    const char* placesCtlk =
-        "label 0 p0 1 . 1 p1 0 a1. 2 p2 1 . 3 p3 1 A 4 p4 0 . @ ";
-    std::vector<std::set<std::string>> ctl, ctlk;
-    loadToken(std::string(transitions) + placesCtl + formulas);
-    for (int j = 0; j < formulaCount; ++j)
-        ctl.push_back(markingsOf(satFormula(CTLK[j], nullptr)));
-    loadLabelled(std::string(transitions) + placesCtlk + formulas);
-    for (int j = 0; j < formulaCount; ++j)
-        ctlk.push_back(markingsOf(satFormula(CTLK[j], knowledge)));
-    EXPECT_EQ(ctl.size(), 3u);
-    EXPECT_EQ(ctl, ctlk);
 }
 
 }  // namespace

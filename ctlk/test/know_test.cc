@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ctlk.h"
 #include "fixture.h"
-#include "know.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ std::string net() {
 }
 
 Markings sat(const std::string& group, const std::string& row) {
-    loadLabelled(net() + row + " @ " + group);
-    return markingsOf(satFormula(CTLK[0], knowledge));
+    LabelledChecker ctlk;
+    Net n(net() + row + " @ " + group, ctlk);
+    return n.markingsOf(n.sat(0));
 }
 
 struct KnowCase {
@@ -79,13 +80,16 @@ TEST(Know, AgentNumberFromText) {
 
 // similar(M, a) holds M within reach; for agent 0 it is M itself.
 TEST(Know, SimilarContainsItsSet) {
-    loadLabelled(net() + "Ka1 0 1 @");
-    BDD M = reach * x[SS[1]];
+    LabelledChecker ctlk;
+    Net n(net() + "Ka1 0 1 @", ctlk);
+    Evaluator ev(n.model(), n.enc(), n.reach(), ctlk.knowledge());
+    auto similar = [&](const BDD& M, int a) { return ctlk.similar(ev, M, a); };
+    BDD M = n.reach() * n.enc().placeVar(1);
     EXPECT_EQ(similar(M, 0), M);
     EXPECT_TRUE(similar(M, 1) >= M);
-    EXPECT_EQ(markingsOf(similar(M, 1)), (Markings{"pb", "pc"}));
-    EXPECT_EQ(similar(M, 7), reach);
-    EXPECT_TRUE(similar(false_0, 7).IsZero());
+    EXPECT_EQ(n.markingsOf(similar(M, 1)), (Markings{"pb", "pc"}));
+    EXPECT_EQ(similar(M, 7), n.reach());
+    EXPECT_TRUE(similar(dd::bddZero(), 7).IsZero());
 }
 
 }  // namespace

@@ -3,10 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "ctlk.h"
 #include "fixture.h"
-#include "know.h"
 
 namespace {
+
+// A text read by ctlkcheck's reader, with what it left.
+struct Read {
+    explicit Read(const std::string& text) {
+        Scanner in(text, "ctlkcheck", "net", err);
+        accepted = readLabelledNet(in, m, a);
+    }
+    std::ostringstream err;
+    bool accepted = false;
+    Model m;
+    Agents a;
+};
 
 const char* const kAgentsNet = R"(transitions: name preset postset
 t0 0. 1.
@@ -41,108 +55,112 @@ A a1,a2.
 using Ints = std::vector<int>;
 
 TEST(ReadLabelled, ExampleTables) {
-    ASSERT_EQ(readLabelled(kAgentsNet), "");
-    ASSERT_EQ(t_num, 4);
-    EXPECT_EQ(t[0].name, "t0");
-    EXPECT_EQ(t[2].pre, (Ints{2, 3}));
-    EXPECT_EQ(t[2].post, (Ints{0, 4}));
-    EXPECT_EQ(t[3].pre, (Ints{4}));
-    EXPECT_EQ(t[3].post, (Ints{3}));
-    EXPECT_EQ(AA, (Ints{1, 2}));
-    ASSERT_EQ(xyp_num, 5);
+    Read r(kAgentsNet);
+    ASSERT_TRUE(r.accepted) << r.err.str();
+    const Model& m = r.m;
+    const Agents& a = r.a;
+    ASSERT_EQ(m.transitionCount(), 4);
+    EXPECT_EQ(m.transitions[0].name, "t0");
+    EXPECT_EQ(m.transitions[2].pre, (Ints{2, 3}));
+    EXPECT_EQ(m.transitions[2].post, (Ints{0, 4}));
+    EXPECT_EQ(m.transitions[3].pre, (Ints{4}));
+    EXPECT_EQ(m.transitions[3].post, (Ints{3}));
+    EXPECT_EQ(a.all, (Ints{1, 2}));
+    ASSERT_EQ(m.placeCount(), 5);
     const bool marked[] = {true, false, false, true, false};
     const Ints seen[] = {{1}, {1, 2}, {2}, {}, {1, 2}};
     for (int q = 0; q < 5; ++q) {
-        EXPECT_EQ(p[q].name, "p" + std::to_string(q));
-        EXPECT_EQ(p[q].marked, marked[q]);
-        EXPECT_EQ(labels[q], seen[q]);
+        EXPECT_EQ(m.places[q].name, "p" + std::to_string(q));
+        EXPECT_EQ(m.places[q].marked, marked[q]);
+        EXPECT_EQ(a.labels[q], seen[q]);
     }
-    ASSERT_EQ(formulaCount, 3);
-    EXPECT_EQ(CTLK[0]->op, "EX");
-    EXPECT_EQ(CTLK[0]->right->op, "p2");     // its own node 1, not p0
-    EXPECT_EQ(CTLK[0]->left, nullptr);
-    EXPECT_EQ(CTLK[1]->op, "Rarrow");
-    EXPECT_EQ(CTLK[1]->left->op, "p0");
-    EXPECT_EQ(CTLK[1]->right->op, "Ka1");
-    EXPECT_EQ(CTLK[1]->right->right, CTLK[1]->left);
-    EXPECT_EQ(CTLK[2]->op, "EA");
-    EXPECT_EQ(CTLK[2]->right->op, "p3");
-    EXPECT_EQ(A, (Ints{1, 2}));
+    ASSERT_EQ(int(m.roots.size()), 3);
+    EXPECT_EQ(m.roots[0]->op, "EX");
+    EXPECT_EQ(m.roots[0]->right->op, "p2");     // its own node 1, not p0
+    EXPECT_EQ(m.roots[0]->left, nullptr);
+    EXPECT_EQ(m.roots[1]->op, "Rarrow");
+    EXPECT_EQ(m.roots[1]->left->op, "p0");
+    EXPECT_EQ(m.roots[1]->right->op, "Ka1");
+    EXPECT_EQ(m.roots[1]->right->right, m.roots[1]->left);
+    EXPECT_EQ(m.roots[2]->op, "EA");
+    EXPECT_EQ(m.roots[2]->right->op, "p3");
+    EXPECT_EQ(a.group, (Ints{1, 2}));
 }
 
 // One convention each; the check looks at the tables the text leaves.
 struct ConventionCase {
     const char* name;
     const char* text;
-    void (*check)();
+    void (*check)(const Read& r);
 };
 
 const ConventionCase kConventions[] = {
     {"no transitions, no places", "postset @ label @",
-     [] {
-         EXPECT_EQ(t_num, 0);
-         EXPECT_EQ(xyp_num, 0);
-         EXPECT_EQ(formulaCount, 0);
+     [](const Read& r) {
+         EXPECT_EQ(r.m.transitionCount(), 0);
+         EXPECT_EQ(r.m.placeCount(), 0);
+         EXPECT_EQ(int(r.m.roots.size()), 0);
      }},
     {"lists without blanks, empty list",
      "postset t1 0,1.2. t3 . 2. @ label 0 a 0 . 1 b 0 . 2 c 1 . @",
-     [] {
-         EXPECT_EQ(t[0].pre, (Ints{0, 1}));
-         EXPECT_EQ(t[0].post, (Ints{2}));
-         EXPECT_EQ(t[1].pre, Ints{});
-         EXPECT_EQ(t[1].post, (Ints{2}));
+     [](const Read& r) {
+         EXPECT_EQ(r.m.transitions[0].pre, (Ints{0, 1}));
+         EXPECT_EQ(r.m.transitions[0].post, (Ints{2}));
+         EXPECT_EQ(r.m.transitions[1].pre, Ints{});
+         EXPECT_EQ(r.m.transitions[1].post, (Ints{2}));
      }},
     {"blanks around separators", "postset t 0 , 1 . 1 ; 0 . @ label "
                                  "0 a 1 . 1 b 0 . @",
-     [] {
-         EXPECT_EQ(t[0].pre, (Ints{0, 1}));
-         EXPECT_EQ(t[0].post, (Ints{1, 0}));
+     [](const Read& r) {
+         EXPECT_EQ(r.m.transitions[0].pre, (Ints{0, 1}));
+         EXPECT_EQ(r.m.transitions[0].post, (Ints{1, 0}));
      }},
     {"place rows in any order", "postset @ label 2 c 1 . 0 a 0 . 1 b 0 . @",
-     [] {
-         EXPECT_EQ(p[0].name, "a");
-         EXPECT_EQ(p[1].name, "b");
-         EXPECT_EQ(p[2].name, "c");
-         EXPECT_TRUE(p[2].marked);
+     [](const Read& r) {
+         EXPECT_EQ(r.m.places[0].name, "a");
+         EXPECT_EQ(r.m.places[1].name, "b");
+         EXPECT_EQ(r.m.places[2].name, "c");
+         EXPECT_TRUE(r.m.places[2].marked);
      }},
     {"'A' label without a list of all agents",
      "postset @ label 0 a 1 A @ x latter_formula 1 pa 0 0 2 Ka1 0 1 @ A a3.",
-     [] {
-         EXPECT_EQ(labels[0], Ints{});
-         EXPECT_EQ(A, (Ints{3}));
+     [](const Read& r) {
+         EXPECT_EQ(r.a.labels[0], Ints{});
+         EXPECT_EQ(r.a.group, (Ints{3}));
      }},
     {"a header word of 26 characters ends in the keyword",
      "transitions_preset_postset t 0. 0. @ label 0 a 1 . @",
-     [] { EXPECT_EQ(t_num, 1); }},
+     [](const Read& r) { EXPECT_EQ(r.m.transitionCount(), 1); }},
     {"a header word with the keyword after 20 characters is not it",
      "transitions_preset_xpostset postset @ label @",
-     [] { EXPECT_EQ(t_num, 0); }},
+     [](const Read& r) { EXPECT_EQ(r.m.transitionCount(), 0); }},
     {"the first header begins with the keyword",
      "postset @ label 0 p0 1 . @\nlatter_formula 1 p0 0 0 @",
-     [] {
-         ASSERT_EQ(formulaCount, 1);
-         EXPECT_EQ(CTLK[0]->op, "p0");
+     [](const Read& r) {
+         ASSERT_EQ(int(r.m.roots.size()), 1);
+         EXPECT_EQ(r.m.roots[0]->op, "p0");
      }},
     {"end of file where the formulas would begin",
-     "postset @ label 0 a 1 . @", [] { EXPECT_EQ(formulaCount, 0); }},
+     "postset @ label 0 a 1 . @", [](const Read& r) { EXPECT_EQ(int(r.m.roots.size()), 0); }},
     {"no group after the formulas; the rest is not read",
      "postset @ label 0 pa 1 . @ F latter_formula 1 pa 0 0 @ B garbage 9",
-     [] { EXPECT_EQ(A, Ints{}); }},
+     [](const Read& r) { EXPECT_EQ(r.a.group, Ints{}); }},
     {"indices of an earlier formula are reused",
      "postset @ label 0 pa 1 . @ F latter_formula 1 pa 0 0 2 EX 0 1 # "
      "G latter_formula 1 pb 0 0 2 AX 0 1 3 and 2 2 @",
-     [] {
-         EXPECT_EQ(CTLK[0]->right->op, "pa");
-         EXPECT_EQ(CTLK[1]->left->op, "AX");
-         EXPECT_EQ(CTLK[1]->left->right->op, "pb");
+     [](const Read& r) {
+         EXPECT_EQ(r.m.roots[0]->right->op, "pa");
+         EXPECT_EQ(r.m.roots[1]->left->op, "AX");
+         EXPECT_EQ(r.m.roots[1]->left->right->op, "pb");
      }},
 };
 
 TEST(ReadLabelled, Conventions) {
     for (const ConventionCase& c : kConventions) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(readLabelled(c.text), "");
-        c.check();
+        Read r(c.text);
+        ASSERT_TRUE(r.accepted) << r.err.str();
+        c.check(r);
     }
 }
 
@@ -289,17 +307,20 @@ const Refusal kRefusals[] = {
 };
 
 TEST(ReadLabelled, Refusals) {
+    LabelledChecker checker;
     for (const Refusal& c : kRefusals) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readLabelled(c.text),
+        EXPECT_EQ(refusalOf(checker, c.text),
                   std::string("ctlkcheck: ") + c.error + "\n");
     }
 }
 
 // Rows that no root reaches are not the evaluator's business.
 TEST(ReadLabelled, UnreachedRowsAreNotChecked) {
-    EXPECT_EQ(readLabelled(net("", kPlaces,
-                               "F latter_formula\n1 EX 0 0\n2 p0 0 0\n@\n")),
+    LabelledChecker checker;
+    EXPECT_EQ(refusalOf(checker,
+                        net("", kPlaces,
+                            "F latter_formula\n1 EX 0 0\n2 p0 0 0\n@\n")),
               "");
 }
 

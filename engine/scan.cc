@@ -1,26 +1,21 @@
 // scan.cc: the reading conventions of the net files and the sections that
 // the labelled-net and the token-net formats share (transitions, place
-// numbering, formulas). Takes the whole file as text; leaves t, t_num, phi,
-// CTLK and formulaCount. Everything it accepts is within the capacities.
+// numbering, formulas). Takes the whole file as text; leaves the model's
+// transitions, places (the rows' numbers and names) and formula roots.
+// Everything it accepts is within the capacities.
+
+#include "scan.h"
 
 #include <cctype>
+#include <cstdio>
 #include <climits>
-#include <memory>
 #include <new>
 #include <unordered_set>
 
-#include "engine.h"
-
-std::vector<place> p;
-std::vector<transition> t;
-int xyp_num = 0;
-int t_num = 0;
-formula* phi[MAX_NODE_INDEX + 1];
-formula* CTLK[MAX_FORMULAS];
-int formulaCount = 0;
+#include "ops.h"
 
 Scanner::Scanner(std::string text_, std::string program, std::string file_,
-                 FILE* err_)
+                 std::ostream& err_)
     : text(std::move(text_)), prog(std::move(program)),
       file(std::move(file_)), err(err_) {}
 
@@ -81,8 +76,7 @@ std::string charText(int c) {
 }
 
 bool Scanner::failAt(int line, const std::string& what) {
-    std::fprintf(err, "%s: %s:%d: %s\n", prog.c_str(), file.c_str(), line,
-                 what.c_str());
+    err << prog << ": " << file << ':' << line << ": " << what << '\n';
     return false;
 }
 
@@ -234,10 +228,10 @@ bool Scanner::agentList(std::vector<int>& list, const char* what) {
 
 // Rows until '@'; after the last row the capacity allows, the section ends
 // without its '@' and the place header's search skips what follows.
-bool readTransitions(Scanner& in) {
+bool readTransitions(Scanner& in, Model& model, ListedPlaces& listed) {
     if (!in.skipTo("postset"))
         return false;
-    while (t_num < MAX_TRANSITIONS) {
+    while (model.transitionCount() < MAX_TRANSITIONS) {
         int c = in.getNonBlank();
         if (c == '@')
             return true;
@@ -247,14 +241,18 @@ bool readTransitions(Scanner& in) {
         transition tr;
         if (!in.word(tr.name, TRANSITION_NAME, "transition name"))
             return false;
-        tr.line = in.line();
+        int line = in.line();
         std::string pre = "input list of transition " + tr.name;
         std::string post = "output list of transition " + tr.name;
         if (!in.placeList(tr.pre, pre.c_str()) ||
             !in.placeList(tr.post, post.c_str()))
             return false;
-        t.push_back(std::move(tr));
-        ++t_num;
+        int index = model.transitionCount();
+        for (int q : tr.pre)
+            listed.push_back({q, line, index, true});
+        for (int q : tr.post)
+            listed.push_back({q, line, index, false});
+        model.transitions.push_back(std::move(tr));
     }
     return true;
 }
@@ -262,32 +260,48 @@ bool readTransitions(Scanner& in) {
 namespace {
 
 // The place number and the name of a place row; the number must be a new
-// one within the capacity. The row is counted in xyp_num.
-bool placeRow(Scanner& in, int& q) {
+// one within the capacity.
+bool placeRow(Scanner& in, Model& model, int& q) {
     if (!in.number(q, "a place number"))
         return false;
     if (q < 0 || q >= MAX_PLACES)
         return in.fail("place number " + std::to_string(q) +
                        " is outside 0.." + std::to_string(MAX_PLACES - 1));
+    std::vector<place>& p = model.places;
     if (q >= int(p.size()))
         p.resize(q + 1);
     if (!p[q].name.empty())
         return in.fail("place number " + std::to_string(q) +
                        " is given a second row");
-    if (!in.word(p[q].name, PLACE_NAME, "place name"))
-        return false;
-    ++xyp_num;
+    return in.word(p[q].name, PLACE_NAME, "place name");
+}
+
+bool checkArcs(Scanner& in, const Model& model, const ListedPlaces& listed) {
+    int n = model.placeCount();
+    for (const ListedPlace& arc : listed) {
+        if (arc.place >= 0 && arc.place < n)
+            continue;
+        const transition& tr = model.transitions[arc.transition];
+        return in.failAt(arc.line,
+                         "transition " + tr.name + ": " +
+                             (arc.input ? "input" : "output") + " place " +
+                             std::to_string(arc.place) +
+                             " is not a place of the net" +
+                             (n ? " (0.." + std::to_string(n - 1) + ")"
+                                : " (it has none)"));
+    }
     return true;
 }
 
 }  // namespace
 
-// With every number new, the rows number the places 0..xyp_num-1 exactly
-// when no number reaches xyp_num.
-bool readPlaces(Scanner& in, const char* keyword,
-                bool (*rest)(Scanner& in, int q)) {
+// With every number new, the rows number the places 0..rows-1 exactly when
+// no number reaches rows.
+bool readPlaces(Scanner& in, Model& model, const char* keyword,
+                const PlaceRest& rest, const ListedPlaces& listed) {
     if (!in.skipTo(keyword))
         return false;
+    int rows = 0;
     for (;;) {
         int c = in.getNonBlank();
         if (c == '@')
@@ -296,47 +310,29 @@ bool readPlaces(Scanner& in, const char* keyword,
             return in.fail("place rows have no closing '@'");
         in.unget();
         int q;
-        if (!placeRow(in, q) || !rest(in, q))
+        if (!placeRow(in, model, q) || !rest(in, q))
             return false;
+        ++rows;
     }
-    if (int(p.size()) > xyp_num) {
+    if (model.placeCount() > rows) {
         int missing = 0;
-        while (!p[missing].name.empty())
+        while (!model.places[missing].name.empty())
             ++missing;
         return in.fail("place " + std::to_string(missing) +
                        " has no row: places must be numbered 0.." +
-                       std::to_string(xyp_num - 1) + " without gaps");
+                       std::to_string(rows - 1) + " without gaps");
     }
-    return true;
-}
-
-bool checkArcs(Scanner& in) {
-    for (const transition& tr : t) {
-        for (const std::vector<int>* list : {&tr.pre, &tr.post}) {
-            for (int q : *list) {
-                if (q < 0 || q >= xyp_num)
-                    return in.failAt(
-                        tr.line,
-                        "transition " + tr.name + ": " +
-                            (list == &tr.pre ? "input" : "output") +
-                            " place " + std::to_string(q) +
-                            " is not a place of the net" +
-                            (xyp_num ? " (0.." + std::to_string(xyp_num - 1) +
-                                           ")"
-                                     : " (it has none)"));
-            }
-        }
-    }
-    return true;
+    return checkArcs(in, model, listed);
 }
 
 namespace {
 
-// Nodes live as long as the tables; a node pointer stays valid while the
-// pool grows.
-std::vector<std::unique_ptr<formula>> pool;
+// The node read last under each index, also across formulas: an index of
+// an earlier formula can be named again.
+using NodesByIndex = std::vector<formula*>;
 
-bool childIndex(Scanner& in, int own, formula*& child, const char* side) {
+bool childIndex(Scanner& in, const NodesByIndex& byIndex, int own,
+                formula*& child, const char* side) {
     int c;
     if (!in.number(c, side))
         return false;
@@ -350,14 +346,15 @@ bool childIndex(Scanner& in, int own, formula*& child, const char* side) {
     if (c == own)
         return in.fail("node " + std::to_string(own) +
                        " names itself as its " + side);
-    if (!phi[c])
+    if (!byIndex[c])
         return in.fail(std::string(side) + " " + std::to_string(c) +
                        ": no node has been read under this index");
-    child = phi[c];
+    child = byIndex[c];
     return true;
 }
 
-bool readNode(Scanner& in, formula*& node) {
+bool readNode(Scanner& in, Model& model, NodesByIndex& byIndex,
+              formula*& node) {
     int index;
     if (!in.number(index, "a node index"))
         return false;
@@ -368,49 +365,37 @@ bool readNode(Scanner& in, formula*& node) {
     std::string op;
     formula *left, *right;
     if (!in.word(op, OP_TEXT, "node text") ||
-        !childIndex(in, index, left, "left child") ||
-        !childIndex(in, index, right, "right child"))
+        !childIndex(in, byIndex, index, left, "left child") ||
+        !childIndex(in, byIndex, index, right, "right child"))
         return false;
     node = new (std::nothrow) formula;
     if (!node) {
         std::puts("Memory allocation failed!");
         return false;
     }
-    pool.emplace_back(node);
+    model.nodes.emplace_back(node);
     node->op = op;
     node->left = left;
     node->right = right;
     node->index = index;
     node->line = line;
-    phi[index] = node;
+    byIndex[index] = node;
     return true;
 }
 
 }  // namespace
 
-void clearModel() {
-    p.clear();
-    t.clear();
-    xyp_num = 0;
-    t_num = 0;
-    for (formula*& f : phi)
-        f = nullptr;
-    for (formula*& f : CTLK)
-        f = nullptr;
-    formulaCount = 0;
-    pool.clear();
-}
-
 // One character decides whether formulas follow: '@' or the end of the
 // file says none; anything else is the first character of the first header.
-bool readFormulas(Scanner& in) {
+bool readFormulas(Scanner& in, Model& model) {
     int c = in.getNonBlank();
     if (c == '@' || c == EOF)
         return true;
+    NodesByIndex byIndex(MAX_NODE_INDEX + 1, nullptr);
     // A header that begins with the keyword itself has just lost its 'l'.
     bool atKeyword = c == 'l' && in.takeWord("atter_formula");
     for (;;) {
-        int number = formulaCount + 1;
+        int number = int(model.roots.size()) + 1;
         if (number > MAX_FORMULAS)
             return in.fail("more than " + std::to_string(MAX_FORMULAS) +
                            " formulas");
@@ -431,14 +416,14 @@ bool readFormulas(Scanner& in) {
                                " has more than " +
                                std::to_string(MAX_NODE_INDEX) + " node rows");
             in.unget();
-            if (!readNode(in, last))
+            if (!readNode(in, model, byIndex, last))
                 return false;
             ++rows;
         }
         if (!last)
             return in.fail("formula " + std::to_string(number) +
                            " has no node rows");
-        CTLK[formulaCount++] = last;
+        model.roots.push_back(last);
         if (c == '@')
             return true;
     }
@@ -504,16 +489,16 @@ bool checkNode(Scanner& in, const formula* f, int number, bool knowledge,
 }  // namespace
 
 // Walks each tree from its root as the evaluator will, each node once.
-bool checkFormulas(Scanner& in, bool knowledge) {
-    for (int j = 0; j < formulaCount; ++j) {
+bool checkFormulas(Scanner& in, const Model& model, bool knowledge) {
+    for (std::size_t j = 0; j < model.roots.size(); ++j) {
         std::unordered_set<const formula*> seen;
-        std::vector<const formula*> todo{CTLK[j]};
+        std::vector<const formula*> todo{model.roots[j]};
         while (!todo.empty()) {
             const formula* f = todo.back();
             todo.pop_back();
             if (!seen.insert(f).second)
                 continue;
-            if (!checkNode(in, f, j + 1, knowledge, todo))
+            if (!checkNode(in, f, int(j) + 1, knowledge, todo))
                 return false;
         }
     }

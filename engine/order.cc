@@ -1,6 +1,6 @@
-// order.cc: the static variable order. Takes p (marked flags), t, t_num and
-// xyp_num; leaves SS (place -> level), S (places taken by flows, ended by
-// -1) and k. Assumes every list entry is a place of the net.
+// order.cc: the static variable order. Takes the model's places (their
+// marked flags) and transitions; leaves the Order. Assumes every list entry
+// is a place of the net.
 //
 // The order follows the flow of tokens: the lowest marked place not yet
 // taken, then waves of the places that a transition can mark once all its
@@ -8,25 +8,20 @@
 // no flow reaches fill the last positions in ascending number.
 
 #include <algorithm>
-#include <climits>
+#include <cassert>
 
-#include "engine.h"
+#include "order.h"
 
-std::vector<int> S;
-std::vector<int> SS;
-int k = 0;
-
-// ww(q) = 2 if some transition with q in post has all of pre in S, else 1
-int ww(int q) {
-    for (int i = 0; i < t_num; ++i) {
-        const transition& tr = t[i];
+// ww(q) = 2 if some transition with q in post has all of pre in flow, else 1
+int ww(const Model& model, const std::vector<int>& flow, int q) {
+    for (const transition& tr : model.transitions) {
         if (std::find(tr.post.begin(), tr.post.end(), q) == tr.post.end())
             continue;
         bool all = true;
         for (int r : tr.pre) {
             bool found = false;
-            for (std::size_t j = 0; j < S.size() && S[j] != -1; ++j)
-                if (S[j] == r) {
+            for (std::size_t j = 0; j < flow.size() && flow[j] != -1; ++j)
+                if (flow[j] == r) {
                     found = true;
                     break;
                 }
@@ -42,8 +37,8 @@ int ww(int q) {
 }
 
 // The lowest place of weight 2, or -1.
-int Max(const std::vector<int>& weight) {
-    for (int q = 0; q < xyp_num && q < int(weight.size()); ++q)
+int Max(const Model& model, const std::vector<int>& weight) {
+    for (int q = 0; q < model.placeCount() && q < int(weight.size()); ++q)
         if (weight[q] == 2)
             return q;
     return -1;
@@ -56,24 +51,29 @@ namespace {
 // untaken; when that reaches 0, its output places weigh 2 from the next
 // weighing on, and they stay so until taken.
 struct Flow {
+    Flow(const Model& m, Order& o) : model(m), order(o) {}
+
+    const Model& model;
+    Order& order;
+    int taken = 0;                          // positions given out
     std::vector<int> missing;               // per transition
     std::vector<int> consumerStart, consumers;  // transitions by input place
-    std::vector<char> taken, queued;
+    std::vector<char> placed, queued;
     std::vector<int> pending;               // weight 2 at the next weighing
 
     void enable(int tr) {
-        for (int q : t[tr].post)
-            if (q >= 0 && q < xyp_num && !taken[q] && !queued[q]) {
+        for (int q : model.transitions[tr].post)
+            if (!placed[q] && !queued[q]) {
                 queued[q] = 1;
                 pending.push_back(q);
             }
     }
 
     void take(int q) {
-        taken[q] = 1;
-        S[k] = q;
-        SS[q] = k;
-        ++k;
+        placed[q] = 1;
+        order.flow[taken] = q;
+        order.level[q] = taken;
+        ++taken;
         for (int i = consumerStart[q]; i < consumerStart[q + 1]; ++i)
             if (--missing[consumers[i]] == 0)
                 enable(consumers[i]);
@@ -82,56 +82,52 @@ struct Flow {
 
 }  // namespace
 
-void staticOrder() {
-    const int n = xyp_num;
-    k = 0;
-    S.assign(std::max(n, 0) + 1, -1);
-    SS.assign(std::max(n, 0), 0);
-    if (n <= 0)
-        return;
+Order staticOrder(const Model& model) {
+    const int n = model.placeCount();
+    const int transitions = model.transitionCount();
+    Order order;
+    order.flow.assign(n + 1, -1);
+    order.level.assign(n, 0);
+    if (n == 0)
+        return order;
 
-    Flow f;
-    f.taken.assign(n, 0);
+    Flow f(model, order);
+    f.placed.assign(n, 0);
     f.queued.assign(n, 0);
-    f.missing.assign(t_num, 0);
+    f.missing.assign(transitions, 0);
     // each input place counts once, however often it is listed
-    std::vector<std::vector<int>> distinctPre(t_num);
+    std::vector<std::vector<int>> distinctPre(transitions);
     std::vector<int> count(n + 1, 0);
-    for (int i = 0; i < t_num; ++i) {
+    for (int i = 0; i < transitions; ++i) {
         std::vector<int>& pre = distinctPre[i];
-        pre = t[i].pre;
+        pre = model.transitions[i].pre;
         std::sort(pre.begin(), pre.end());
         pre.erase(std::unique(pre.begin(), pre.end()), pre.end());
-        bool valid = true;
-        for (int q : pre)
-            valid = valid && q >= 0 && q < n;
-        if (!valid) {
-            f.missing[i] = INT_MAX;         // never all taken
-            pre.clear();
-            continue;
-        }
         f.missing[i] = int(pre.size());
-        for (int q : pre)
+        for (int q : pre) {
+            assert(q >= 0 && q < n);        // the reader checked the arcs
             ++count[q + 1];
+        }
     }
     f.consumerStart.assign(n + 1, 0);
     for (int q = 0; q < n; ++q)
         f.consumerStart[q + 1] = f.consumerStart[q] + count[q + 1];
     f.consumers.resize(f.consumerStart[n]);
     std::vector<int> fill(f.consumerStart.begin(), f.consumerStart.end() - 1);
-    for (int i = 0; i < t_num; ++i)
+    for (int i = 0; i < transitions; ++i)
         for (int q : distinctPre[i])
             f.consumers[fill[q]++] = i;
 
     // transitions without input places feed from the first weighing on
-    for (int i = 0; i < t_num; ++i)
+    for (int i = 0; i < transitions; ++i)
         if (f.missing[i] == 0)
             f.enable(i);
 
     int marked = 0;
-    while (k < n) {
+    while (f.taken < n) {
         // marked-place step: the lowest marked place not taken
-        while (marked < n && (!p[marked].marked || f.taken[marked]))
+        while (marked < n &&
+               (!model.places[marked].marked || f.placed[marked]))
             ++marked;
         if (marked == n)
             break;
@@ -141,7 +137,7 @@ void staticOrder() {
             std::vector<int> wave;
             wave.swap(f.pending);
             wave.erase(std::remove_if(wave.begin(), wave.end(),
-                                      [&](int q) { return f.taken[q]; }),
+                                      [&](int q) { return f.placed[q]; }),
                        wave.end());
             if (wave.empty())
                 break;
@@ -153,6 +149,7 @@ void staticOrder() {
 
     // fill step: what no flow reached, in ascending place number
     for (int q = 0; q < n; ++q)
-        if (!f.taken[q])
-            SS[q] = k++;
+        if (!f.placed[q])
+            order.level[q] = f.taken++;
+    return order;
 }

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
-#include "engine.h"
+#include "order.h"
 
 namespace {
 
@@ -15,26 +16,32 @@ struct Arc {
     Ints pre, post;
 };
 
-void setNet(int n, const Ints& marked, const std::vector<Arc>& arcs) {
-    clearModel();
-    p.resize(n);
+Model net(int n, const Ints& marked, const std::vector<Arc>& arcs) {
+    Model m;
+    m.places.resize(n);
     for (int q = 0; q < n; ++q)
-        p[q].name = "p" + std::to_string(q);
+        m.places[q].name = "p" + std::to_string(q);
     for (int q : marked)
-        p[q].marked = true;
+        m.places[q].marked = true;
     for (const Arc& a : arcs)
-        t.push_back({"t", a.pre, a.post, 0});
-    xyp_num = n;
-    t_num = int(arcs.size());
+        m.transitions.push_back({"t", a.pre, a.post});
+    return m;
+}
+
+// Each level is given to exactly one place.
+bool isPermutation(Ints level) {
+    std::sort(level.begin(), level.end());
+    for (int v = 0; v < int(level.size()); ++v)
+        if (level[v] != v)
+            return false;
+    return true;
 }
 
 TEST(Order, Example) {
-    setNet(7, {2, 5},
-           {{{2}, {4, 1}}, {{1, 4}, {0}}, {{0, 5}, {3}}, {{6}, {2}}});
-    staticOrder();
-    EXPECT_EQ(SS, (Ints{3, 1, 0, 5, 2, 4, 6}));
-    EXPECT_EQ(S, (Ints{2, 1, 4, 0, 5, 3, -1, -1}));
-    EXPECT_EQ(k, 7);
+    Order o = staticOrder(net(7, {2, 5}, {{{2}, {4, 1}}, {{1, 4}, {0}},
+                                          {{0, 5}, {3}}, {{6}, {2}}}));
+    EXPECT_EQ(o.level, (Ints{3, 1, 0, 5, 2, 4, 6}));
+    EXPECT_EQ(o.flow, (Ints{2, 1, 4, 0, 5, 3, -1, -1}));
 }
 
 struct OrderCase {
@@ -42,7 +49,7 @@ struct OrderCase {
     int n;
     Ints marked;
     std::vector<Arc> arcs;
-    Ints SS;
+    Ints level;
 };
 
 const OrderCase kOrderCases[] = {
@@ -67,30 +74,32 @@ const OrderCase kOrderCases[] = {
 TEST(Order, Table) {
     for (const OrderCase& c : kOrderCases) {
         SCOPED_TRACE(c.name);
-        setNet(c.n, c.marked, c.arcs);
-        staticOrder();
-        EXPECT_EQ(SS, c.SS);
-        EXPECT_EQ(k, c.n);
+        Order o = staticOrder(net(c.n, c.marked, c.arcs));
+        EXPECT_EQ(o.level, c.level);
+        EXPECT_TRUE(isPermutation(o.level));
     }
 }
 
 // The order by weighing every untaken place with ww after each step.
-Ints weighedOrder() {
-    const int n = xyp_num;
+Order weighedOrder(const Model& m) {
+    const int n = m.placeCount();
+    Order o;
+    Ints& S = o.flow;
+    Ints& ss = o.level;
     S.assign(n + 1, -1);
-    Ints ss(n, 0);
+    ss.assign(n, 0);
     int next = 0;
     if (n == 0)
-        return ss;
+        return o;
     Ints weight(n, -1);
     auto weigh = [&] {
         for (int j = 0; j < n; ++j)
             if (weight[j] != 0)
-                weight[j] = ww(j);
+                weight[j] = ww(m, S, j);
     };
     for (;;) {
         int q = 0;
-        while (q < n && !(p[q].marked && weight[q] != 0))
+        while (q < n && !(m.places[q].marked && weight[q] != 0))
             ++q;
         if (q == n)
             break;
@@ -98,12 +107,12 @@ Ints weighedOrder() {
         S[next++] = q;
         weight[q] = 0;
         weigh();
-        while (Max(weight) != -1) {
-            int m;
-            while ((m = Max(weight)) != -1) {
-                S[next] = m;
-                ss[m] = next++;
-                weight[m] = 0;
+        while (Max(m, weight) != -1) {
+            int r;
+            while ((r = Max(m, weight)) != -1) {
+                S[next] = r;
+                ss[r] = next++;
+                weight[r] = 0;
             }
             weigh();
         }
@@ -113,34 +122,33 @@ Ints weighedOrder() {
     for (int j = 0; j < n; ++j)
         if (weight[j] != 0)
             ss[j] = next++;
-    return ss;
+    return o;
 }
 
 TEST(Order, AgreesWithWeighingEveryPlace) {
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         int n = 1 + rng() % 12;
-        int arcs = rng() % 14;
+        int count = rng() % 14;
         Ints marked;
         for (int q = 0; q < n; ++q)
             if (rng() % 4 == 0)
                 marked.push_back(q);
-        std::vector<Arc> net;
-        for (int i = 0; i < arcs; ++i) {
+        std::vector<Arc> arcs;
+        for (int i = 0; i < count; ++i) {
             Arc a;
             for (int e = rng() % 3; e > 0; --e)
                 a.pre.push_back(rng() % n);
             for (int e = 1 + rng() % 3; e > 0; --e)
                 a.post.push_back(rng() % n);
-            net.push_back(a);
+            arcs.push_back(a);
         }
-        setNet(n, marked, net);
-        Ints expected = weighedOrder();
-        Ints expectedS = S;
-        staticOrder();
+        Model m = net(n, marked, arcs);
+        Order expected = weighedOrder(m);
+        Order o = staticOrder(m);
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_EQ(SS, expected);
-        ASSERT_EQ(S, expectedS);
+        ASSERT_EQ(o.level, expected.level);
+        ASSERT_EQ(o.flow, expected.flow);
     }
 }
 

@@ -1,4 +1,4 @@
-// The image functions that split sets into their parts (image.cc) against a
+// The image functions that split sets into their parts against a
 // reference written from the firing rule over explicit markings, on small
 // random nets: most transitions local, so that long runs are split, a few
 // spanning the net, taken at once.
@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "fixture.h"
+#include "image.h"
 
 namespace {
-
-using Marking = unsigned;               // bit q: place q marked
-using Markings = std::set<Marking>;
 
 struct Arcs {
     Marking pre = 0, post = 0;
@@ -86,53 +84,6 @@ RandomNet randomNet(unsigned seed) {
     return net;
 }
 
-// The firing rule: pre marked; pre emptied, then post marked.
-Markings successors(const RandomNet& net, const Markings& M) {
-    Markings out;
-    for (Marking m : M)
-        for (const Arcs& a : net.arcs)
-            if ((m & a.pre) == a.pre)
-                out.insert((m & ~a.pre) | a.post);
-    return out;
-}
-
-// The markings of reach with pre marked and post minus pre empty whose
-// firing ends in M.
-Markings predecessors(const RandomNet& net, const Markings& reached,
-                      const Markings& M) {
-    Markings out;
-    for (Marking m : reached)
-        for (const Arcs& a : net.arcs)
-            if ((m & a.pre) == a.pre && (m & a.post & ~a.pre) == 0 &&
-                M.count((m & ~a.pre) | a.post))
-                out.insert(m);
-    return out;
-}
-
-Markings reachable(const RandomNet& net) {
-    Markings reached{net.initial}, fresh{net.initial};
-    while (!fresh.empty()) {
-        Markings next;
-        for (Marking m : successors(net, fresh))
-            if (reached.insert(m).second)
-                next.insert(m);
-        fresh = next;
-    }
-    return reached;
-}
-
-BDD setOf(const RandomNet& net, const Markings& M) {
-    BDD s = false_0;
-    for (Marking m : M) {
-        std::set<std::string> names;
-        for (int q = 0; q < net.places; ++q)
-            if (m >> q & 1)
-                names.insert("p" + std::to_string(q));
-        s += marking(names);
-    }
-    return s;
-}
-
 Markings someOf(const Markings& M, std::mt19937& rng) {
     Markings out;
     for (Marking m : M)
@@ -146,14 +97,14 @@ const int NETS = 100;
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
     for (int seed = 0; seed < NETS; ++seed) {
         SCOPED_TRACE("net " + std::to_string(seed));
-        RandomNet net = randomNet(seed);
-        loadToken(net.text);
+        Net net(randomNet(seed).text);
+        const Encoding& e = net.enc();
         // the pass loop with the plain image
-        BDD frontier = initialMarking, R = initialMarking;
+        BDD frontier = e.initialMarking, R = e.initialMarking;
         int most = 0;
         for (;;) {
-            for (int i = 0; i < t_num; ++i)
-                frontier += img(frontier, i);
+            for (int i = 0; i < net.model().transitionCount(); ++i)
+                frontier += img(e, frontier, i);
             BDD fresh = frontier - R;
             frontier = fresh;
             most = std::max(most, dd::nodeCount(R));
@@ -161,10 +112,10 @@ TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
             if (fresh.IsZero())
                 break;
         }
-        Markings reached = reachable(net);
-        EXPECT_TRUE(reach == R);
-        EXPECT_TRUE(reach == setOf(net, reached));
-        EXPECT_EQ(maxNodes, most);
+        Markings reached = ExplicitNet::of(net.model()).reachable();
+        EXPECT_TRUE(net.reach() == R);
+        EXPECT_TRUE(net.reach() == net.setOf(reached));
+        EXPECT_EQ(net.run().reachable().maxNodes, most);
     }
 }
 
@@ -172,27 +123,28 @@ TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
     std::mt19937 rng(7);
     for (int seed = 0; seed < NETS; ++seed) {
         SCOPED_TRACE("net " + std::to_string(seed));
-        RandomNet net = randomNet(seed);
-        loadToken(net.text);
-        Markings reached = reachable(net);
+        Net net(randomNet(seed).text);
+        const Encoding& e = net.enc();
+        ExplicitNet rule = ExplicitNet::of(net.model());
+        Markings reached = rule.reachable();
         Markings M = someOf(reached, rng);
-        EXPECT_TRUE(preImg(setOf(net, M)) ==
-                    setOf(net, predecessors(net, reached, M)));
-        EXPECT_TRUE(Img(setOf(net, M)) == setOf(net, successors(net, M)));
+        EXPECT_TRUE(preImg(e, net.reach(), net.setOf(M)) ==
+                    net.setOf(rule.predecessors(reached, M)));
+        EXPECT_TRUE(Img(e, net.setOf(M)) == net.setOf(rule.successors(M)));
 
         // least Z with Z = R union (pre(Z) intersect L)
         Markings R = someOf(M, rng), L = someOf(reached, rng);
         Markings Z = R;
         for (;;) {
             std::size_t size = Z.size();
-            for (Marking m : predecessors(net, reached, Z))
+            for (Marking m : rule.predecessors(reached, Z))
                 if (L.count(m))
                     Z.insert(m);
             if (Z.size() == size)
                 break;
         }
-        EXPECT_TRUE(backReach(setOf(net, R), setOf(net, L)) ==
-                    setOf(net, Z));
+        EXPECT_TRUE(backReach(e, net.setOf(R), net.setOf(L)) ==
+                    net.setOf(Z));
     }
 }
 

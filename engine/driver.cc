@@ -1,23 +1,21 @@
-// driver.cc: one run of a symbolic checker, from the file name to the last
-// report line. The program supplies its reader, the label of its verdict
-// lines and its knowledge operators (Checker).
-
-#include <pthread.h>
+// driver.cc: one run of a symbolic checker as its program makes it, from
+// the file name to the last report line. The checker supplies its reader,
+// the label of its verdict lines and its knowledge operators.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 
-#include "engine.h"
-
-void clearTables() {
-    clearModel();
-    clearEncoding();
-}
+#include "run.h"
+#include "stack.h"
 
 namespace {
+
+const int EXIT_OK = 0;
+const int EXIT_REFUSED = 1;             // bad input or no file to read
 
 // Processor time in milliseconds: the time lines divide by 1000.0.
 unsigned long msNow() {
@@ -62,18 +60,19 @@ bool readFile(const std::string& name, std::string& text) {
     return ok;
 }
 
-void verdict(const char* label, int n, const BDD& R) {
+void verdict(const Run& run, int n, const BDD& R) {
+    const char* label = run.checker().label();
     if (R.IsZero()) {
         std::printf("No marking satisfies %s%d so %s%d is FALSE!\n", label, n,
                     label, n);
         return;
     }
     std::printf("The number of markings satifying %s%d = %s\n", label, n,
-                dd::countText(R, xyp_num).c_str());
-    if (R == reach)
+                dd::countText(R, run.model().placeCount()).c_str());
+    if (R == run.reachable().reach)
         std::printf("All markings satisfy %s%d so %s%d is TRUE!\n", label, n,
                     label, n);
-    else if (R >= initialMarking)
+    else if (R >= run.encoding().initialMarking)
         std::printf("Some markings satisfy %s%d and %s%d is TRUE!\n", label,
                     n, label, n);
     else
@@ -81,91 +80,65 @@ void verdict(const char* label, int n, const BDD& R) {
                     n, label, n);
 }
 
-int run(const Checker& c, int argc, char** argv) {
-    // 1. clear the tables
-    clearTables();
-    c.clear();
+int report(Checker& c, int argc, char** argv) {
+    Run run(c);
 
-    // 2. the file name, asked for until a file opens
+    // 1. the file name, asked for until a file opens
     std::string name;
     if (!fileName(argc, argv, name)) {
         std::fprintf(stderr, "%s: no file to read: standard input ended\n",
-                     c.program);
+                     c.program());
         return EXIT_REFUSED;
     }
 
-    // 3. read the file
+    // 2. the file, read and checked
     std::string text;
     if (!readFile(name, text)) {
-        std::fprintf(stderr, "%s: %s: cannot read the file: %s\n", c.program,
-                     name.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: cannot read the file: %s\n",
+                     c.program(), name.c_str(), std::strerror(errno));
         return EXIT_REFUSED;
     }
-    Scanner in(std::move(text), c.program, name);
-    if (!c.read(in))
+    Scanner in(std::move(text), c.program(), name, std::cerr);
+    if (!run.read(in))
         return EXIT_REFUSED;
     std::puts("File is read!");
 
-    // 4. static variable order
+    // 3. the static variable order
     unsigned long start = msNow();
-    staticOrder();
+    run.order();
     std::printf("A static variable order is generated and execution time = "
                 "%g seconds\n", secondsSince(start));
 
-    // 5. variables, initial marking and reachable markings
+    // 4. variables, initial marking and reachable markings
     start = msNow();
-    makeVariables();
-    reachability();
+    run.encode();
+    run.reach();
     std::printf("All reachable markings are generated and execution time = "
                 "%g seconds\n", secondsSince(start));
     std::printf("Here, the number of markings = %s\n",
-                dd::countText(reach, xyp_num).c_str());
-    std::printf("Here, The number of nodes of the max OBDD = %d\n", maxNodes);
+                dd::countText(run.reachable().reach,
+                              run.model().placeCount()).c_str());
+    std::printf("Here, The number of nodes of the max OBDD = %d\n",
+                run.reachable().maxNodes);
 
-    // 6. each formula, judged at the initial marking
+    // 5. each formula, judged at the initial marking
     start = msNow();
-    for (int j = 0; j < formulaCount; ++j)
-        verdict(c.label, j + 1, satFormula(CTLK[j], c.know));
+    for (int j = 0; j < run.formulaCount(); ++j)
+        verdict(run, j + 1, run.evaluate(j));
 
-    // 7. totals
+    // 6. totals
     std::printf("Execution time of verifying these formulas = %f seconds\n",
                 secondsSince(start));
     std::printf("Memory used by OBDD = %g bytes\n", dd::memoryInUse());
-    return 0;
+    return EXIT_OK;
 }
-
-struct Call {
-    const Checker* checker;
-    int argc;
-    char** argv;
-    int status;
-};
-
-void* runCall(void* arg) {
-    Call* call = static_cast<Call*>(arg);
-    call->status = run(*call->checker, call->argc, call->argv);
-    return nullptr;
-}
-
-// Decision diagrams over 40000 variables and formulas nested 7999 deep
-// recurse deeply: the run gets a stack of its own.
-const std::size_t RUN_STACK = std::size_t(512) << 20;
 
 }  // namespace
 
-int runChecker(const Checker& c, int argc, char** argv) {
-    Call call{&c, argc, argv, 0};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, RUN_STACK);
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, runCall, &call) != 0) {
-        pthread_attr_destroy(&attr);
-        runCall(&call);             // no thread: run with the stack we have
-        return call.status;
-    }
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
+int runChecker(Checker& checker, int argc, char** argv) {
+    int status = EXIT_REFUSED;
+    if (!onLargeStack([&] { status = report(checker, argc, argv); }))
+        status = report(checker, argc, argv);   // no thread: this stack
     std::fflush(stdout);
-    return call.status;
+    return status;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "dd.h"
@@ -12,7 +13,7 @@ namespace {
 using dd::BDD;
 
 struct Fresh : ::testing::Test {
-    void SetUp() override { dd::start(); }
+    dd::Session session;
 };
 
 // the conjunction of the first n variables, true for each listed in value
@@ -148,31 +149,48 @@ TEST_F(Fresh, SetOperations) {
     EXPECT_EQ(s, (a * b) + c);
 }
 
-// Handles left over from an earlier start release nothing of the new one.
-TEST(Restart, OldHandlesAreHarmless) {
-    dd::start();
+// Handles left over from an earlier session release nothing of the new one,
+// and equal none of its sets, though their node numbers come again.
+TEST(Sessions, OldHandlesAreHarmless) {
+    auto session = std::make_unique<dd::Session>();
     dd::addVars(2);
     BDD old = dd::bddVar(0) * dd::bddVar(1);
-    BDD oldVar = dd::bddVar(0);
-    dd::start();
+    session = std::make_unique<dd::Session>();
     dd::addVars(2);
-    BDD fresh = dd::bddVar(1);
-    // the same node number in the new manager is another set
-    EXPECT_NE(oldVar, dd::bddVar(0));
+    BDD fresh = dd::bddVar(0) * dd::bddVar(1);
+    ASSERT_EQ(old.node(), fresh.node());    // the same number again
+    EXPECT_NE(old, fresh);
+    BDD copy = old;
     old = BDD();
-    oldVar = BDD();
-    EXPECT_EQ(dd::countText(fresh, 2), "2");
+    copy = BDD();
+    EXPECT_EQ(dd::countText(fresh, 2), "1");
+    EXPECT_EQ(dd::nodeCount(fresh), 3);
 }
 
-// Runs without places declare no variable; restarts after them must hold.
-TEST(Restart, WithAndWithoutVariables) {
+// Runs without places declare no variable; sessions after them must hold.
+TEST(Sessions, WithAndWithoutVariables) {
     for (int vars : {3, 0, 0, 2, 0}) {
-        dd::start();
+        dd::Session session;
         dd::addVars(vars);
         EXPECT_EQ(dd::varCount(), vars);
         EXPECT_EQ(dd::countText(dd::bddOne(), vars),
                   std::to_string(1 << vars));
     }
+}
+
+// A handle that outlives its session releases nothing when it goes.
+TEST(Sessions, HandlesOutliveTheirSession) {
+    BDD kept;
+    {
+        dd::Session session;
+        dd::addVars(1);
+        kept = dd::bddVar(0);
+    }
+    BDD copy = kept;
+    kept = BDD();
+    dd::Session next;
+    dd::addVars(1);
+    EXPECT_EQ(dd::countText(dd::bddVar(0), 1), "1");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ const char* const kBranch =
     "postset a 0. 1. b 0. 2. c 1. 0. d 2. 3. @ "
     "tokens 0 p0 1 1 p1 0 2 p2 0 3 p3 0 @ F latter_formula\n";
 
-Markings sat(const char* net, const std::string& rows) {
-    loadToken(net + rows + "@");
-    return markingsOf(satFormula(CTLK[0], nullptr));
+Markings sat(const char* text, const std::string& rows) {
+    Net net(text + rows + "@");
+    return net.markingsOf(net.sat(0));
 }
 
 struct SatCase {
@@ -82,12 +82,12 @@ TEST(Sat, Operators) {
 // takes both.
 TEST(Sat, SharedPlaceNames) {
     // the token moves from place 2 to place 1, both named pd
-    loadToken("postset t 2. 1. @ tokens 0 px 0 1 pd 0 2 pd 1 @ "
-              "F latter_formula 1 pd 0 0 # G latter_formula 1 p9 0 0 "
-              "2 pd 0 1 # H latter_formula 1 p9 0 0 2 pd 1 0 @");
-    EXPECT_EQ(satFormula(CTLK[0], nullptr), reach * x[SS[1]]);
-    EXPECT_TRUE(satFormula(CTLK[1], nullptr).IsZero());    // both marked
-    EXPECT_EQ(satFormula(CTLK[2], nullptr), reach);         // either
+    Net net("postset t 2. 1. @ tokens 0 px 0 1 pd 0 2 pd 1 @ "
+            "F latter_formula 1 pd 0 0 # G latter_formula 1 p9 0 0 "
+            "2 pd 0 1 # H latter_formula 1 p9 0 0 2 pd 1 0 @");
+    EXPECT_EQ(net.sat(0), net.reach() * net.enc().placeVar(1));
+    EXPECT_TRUE(net.sat(1).IsZero());                   // both marked
+    EXPECT_EQ(net.sat(2), net.reach());                 // either
 }
 
 // A marking with a path that loops within R and one that ends in a
@@ -95,12 +95,13 @@ TEST(Sat, SharedPlaceNames) {
 TEST(Sat, AlwaysGloballyWithLoopAndDeadlock) {
     // pi -> p2 (a deadlock outside R) or pi -> p0; p0 loops, or goes to
     // the deadlock p1
-    const char* net = "postset v 3. 2. w 3. 0. s 0. 0. u 0. 1. @ "
-                      "tokens 0 p0 0 1 p1 0 2 p2 0 3 pi 1 @ F latter_formula\n";
-    EXPECT_EQ(sat(net, "1 p2 0 0 2 not 0 1 3 AG 0 2"),
+    const char* text = "postset v 3. 2. w 3. 0. s 0. 0. u 0. 1. @ "
+                       "tokens 0 p0 0 1 p1 0 2 p2 0 3 pi 1 @ "
+                       "F latter_formula\n";
+    EXPECT_EQ(sat(text, "1 p2 0 0 2 not 0 1 3 AG 0 2"),
               (Markings{"p0", "p1"}));
     // some path stays within R: the loop, or the way to the deadlock
-    EXPECT_EQ(sat(net, "1 p2 0 0 2 not 0 1 3 EG 0 2"),
+    EXPECT_EQ(sat(text, "1 p2 0 0 2 not 0 1 3 EG 0 2"),
               (Markings{"pi", "p0", "p1"}));
 }
 
@@ -117,12 +118,12 @@ TEST(Sat, SharedNodesAreEvaluatedOnce) {
 // Every result lies within reach, whatever the operator.
 TEST(Sat, ResultsLieWithinReach) {
     // a net whose reachable markings are few of the 2^3 possible
-    const char* net = "postset a 0. 1. b 1. 2. @ "
-                      "tokens 0 p0 1 1 p1 0 2 p2 0 @ F latter_formula\n";
+    const char* text = "postset a 0. 1. b 1. 2. @ "
+                       "tokens 0 p0 1 1 p1 0 2 p2 0 @ F latter_formula\n";
     for (const char* op : {"not", "AX", "AF", "AG", "EG", "EX", "EF"}) {
         SCOPED_TRACE(op);
-        loadToken(std::string(net) + "1 p9 0 0 2 " + op + " 0 1 @");
-        EXPECT_TRUE(reach >= satFormula(CTLK[0], nullptr));
+        Net net(std::string(text) + "1 p9 0 0 2 " + op + " 0 1 @");
+        EXPECT_TRUE(net.reach() >= net.sat(0));
     }
 }
 

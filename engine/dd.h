@@ -1,6 +1,6 @@
 // dd.h: the decision-diagram adapter, the only door to the BDD package
-// (BuDDy). Sets of markings are BDD values: reference-counted handles of one
-// package-wide manager, compared by node identity.
+// (BuDDy). Sets of markings are BDD values: reference-counted handles of the
+// one package session, compared by node identity.
 #pragma once
 
 #include <cstddef>
@@ -22,10 +22,10 @@ public:
     BDD& operator*=(const BDD& b);
     BDD& operator+=(const BDD& b);
 
-    // The same set: canonical diagrams of one manager are one node (and a
-    // handle of an earlier start is no set of this one).
+    // The same set: canonical diagrams of one session are one node. A
+    // handle of an earlier session equals no set of the current one.
     bool operator==(const BDD& b) const {
-        return root == b.root && gen == b.gen;
+        return root == b.root && session == b.session;
     }
     bool operator!=(const BDD& b) const { return !(*this == b); }
     // a >= b: b implies a, that is, b is a subset of a.
@@ -37,12 +37,15 @@ public:
     // exists cube . (this and b), without building the conjunction
     BDD AndAbstract(const BDD& b, const BDD& cube) const;
 
-    int id() const { return root; }  // the node, for the adapter's counts
+    // The root node's number. While some handle holds the node, no other
+    // set of the session has this number: a key for memo tables whose
+    // entries hold their handles.
+    int node() const { return root; }
 
 private:
     explicit BDD(int node);          // takes a fresh result and holds it
     int root;
-    int gen;                         // the start() that made the node
+    int session;                     // the session that made the node
     friend BDD bddOne();
     friend BDD bddZero();
     friend BDD bddVar(int index);
@@ -51,6 +54,29 @@ private:
     friend BDD low(const BDD& f);
     friend BDD ite(const BDD& f, const BDD& g, const BDD& h);
 };
+
+// The package for one run: tables sized for the given number of places that
+// grow on demand, never any reordering, silent collections. One session is
+// current at a time: starting one ends the one before, and the handles of an
+// ended session release nothing and equal no set of a later one.
+class Session {
+public:
+    explicit Session(int places = 0);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    int id;
+};
+
+// Declares n more variables, placed last in the order after those declared.
+void addVars(int n);
+int varCount();
+
+BDD bddOne();
+BDD bddZero();
+BDD bddVar(int index);      // the variable with this index (and level)
 
 // The parts of a set at its top variable: f = ite(x[level(f)], high(f),
 // low(f)). The constants have the level varCount(), below every variable,
@@ -77,19 +103,6 @@ struct Key4Hash {
         return h ^ (std::size_t(k.d) << 1);
     }
 };
-
-// Starts (or restarts) the one manager: tables sized for a small run that
-// grow on demand, no variables, never any reordering, silent collections.
-// Every BDD handle of a previous start must be released first.
-void start();
-
-// Declares n more variables, placed last in the order after those declared.
-void addVars(int n);
-int varCount();
-
-BDD bddOne();
-BDD bddZero();
-BDD bddVar(int index);      // the variable with this index (and level)
 
 // Number of markings of a set over the first nvars variables, printed as
 // printf("%g") prints it. The count is exact however many variables there

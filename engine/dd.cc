@@ -1,0 +1,291 @@
+// dd.cc: the adapter over BuDDy. Takes nothing from the engine; every other
+// file reaches the package through dd.h only. Each wrapper calls the
+// package and returns; the diagram walks behind the report's figures hand
+// their arithmetic to count.cc.
+
+// BuDDy calls its node type BDD; rename it so that our handle keeps the name.
+#define BDD buddyNode
+#include <bdd.h>
+#undef BDD
+// The C++ layer of the header renames these to its own overloads.
+#undef bdd_init
+#undef bdd_ithvar
+#undef bdd_nithvar
+
+#include "dd.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "count.h"
+
+namespace dd {
+
+namespace {
+
+// The package handle: which session is current (0: none), how many
+// sessions were ever started, and the variables handed out in the current
+// one. The package always holds at least one variable: a restart after a
+// run that declared none would free its variable tables twice.
+struct Package {
+    int current = 0;
+    int started = 0;
+    int declared = 0;
+};
+Package package;
+
+const int INITIAL_NODES = 1 << 16;
+const int INITIAL_CACHE = 1 << 14;
+const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
+const int MAX_INCREASE = 1 << 24;       // nodes added by one growth at most
+const int NODE_BYTES = 20;              // one entry of the node table
+const int CACHE_ENTRY_BYTES = 16;
+// apply, ite, quantification, and-exists, replace, misc
+const int CACHES = 6;
+
+void silentCollection(int, bddGbcStat*) {}
+void silentResize(int, int) {}
+
+// The package keeps the results of pending recursive calls on a stack of
+// its own, sized by the number of variables and allocated uninitialised,
+// and it takes a slot before the call whose result fills it. A collection
+// during that call marks what the slot holds: in a fresh stack, leftover
+// heap bytes, read as a node number (a crash that depends on the heap's
+// layout). One conjunction that recurses through every level fills each
+// slot with a node number; later leftovers are node numbers too.
+void fillPending() {
+    int n = bdd_varnum();
+    // x[0..n-1] all true, and the same with x[n-1] false: their conjunction
+    // descends through every level, one pending result per level held
+    int all = bdd_addref(bdd_ithvar(n - 1));
+    int most = bdd_addref(bdd_nithvar(n - 1));
+    for (int v = n - 2; v >= 0; --v)
+        for (int* f : {&all, &most}) {
+            int g = bdd_addref(bdd_and(bdd_ithvar(v), *f));
+            bdd_delref(*f);
+            *f = g;
+        }
+    bdd_and(all, most);
+    bdd_delref(all);
+    bdd_delref(most);
+}
+
+void packageError(int code) {
+    std::fprintf(stderr, "BDD package error: %s\n", bdd_errstring(code));
+    std::exit(1);
+}
+
+void endSession() {
+    package.current = 0;
+    if (bdd_isrunning())
+        bdd_done();
+}
+
+bool live(int session) { return session != 0 && session == package.current; }
+
+}  // namespace
+
+Session::Session(int) : id(++package.started) {
+    endSession();
+    package.current = id;
+    bdd_init(INITIAL_NODES, INITIAL_CACHE);
+    bdd_setvarnum(1);
+    package.declared = 0;
+    bdd_error_hook(packageError);
+    bdd_gbc_hook(silentCollection);
+    bdd_resize_hook(silentResize);
+    bdd_setcacheratio(CACHE_RATIO);
+    bdd_setmaxincrease(MAX_INCREASE);
+    bdd_disable_reorder();
+    bdd_autoreorder(BDD_REORDER_NONE);
+}
+
+Session::~Session() {
+    if (package.current == id)
+        endSession();
+}
+
+// A handle holds a reference only while its session is the current one.
+BDD::BDD() : root(-1), session(package.current) {}
+
+BDD::BDD(int node) : root(node), session(package.current) {
+    bdd_addref(root);
+}
+
+BDD::BDD(const BDD& other) : root(other.root), session(other.session) {
+    if (live(session) && root >= 0)
+        bdd_addref(root);
+}
+
+BDD& BDD::operator=(const BDD& other) {
+    if (live(other.session) && other.root >= 0)
+        bdd_addref(other.root);
+    if (live(session) && root >= 0)
+        bdd_delref(root);
+    root = other.root;
+    session = other.session;
+    return *this;
+}
+
+BDD::~BDD() {
+    if (live(session) && root >= 0)
+        bdd_delref(root);
+}
+
+BDD BDD::operator*(const BDD& b) const { return BDD(bdd_and(root, b.root)); }
+BDD BDD::operator+(const BDD& b) const { return BDD(bdd_or(root, b.root)); }
+BDD BDD::operator-(const BDD& b) const {
+    return BDD(bdd_apply(root, b.root, bddop_diff));
+}
+BDD BDD::operator!() const { return BDD(bdd_not(root)); }
+BDD& BDD::operator*=(const BDD& b) { return *this = *this * b; }
+BDD& BDD::operator+=(const BDD& b) { return *this = *this + b; }
+
+bool BDD::operator>=(const BDD& b) const {
+    return BDD(bdd_apply(b.root, root, bddop_diff)).IsZero();
+}
+
+bool BDD::IsZero() const { return root == 0; }
+
+BDD BDD::ExistAbstract(const BDD& cube) const {
+    return BDD(bdd_exist(root, cube.root));
+}
+
+BDD BDD::AndAbstract(const BDD& b, const BDD& cube) const {
+    return BDD(bdd_appex(root, b.root, bddop_and, cube.root));
+}
+
+int level(const BDD& f) {
+    return f.root < 2 ? bdd_varnum() : bdd_var2level(bdd_var(f.root));
+}
+BDD high(const BDD& f) { return BDD(bdd_high(f.root)); }
+BDD low(const BDD& f) { return BDD(bdd_low(f.root)); }
+BDD ite(const BDD& f, const BDD& g, const BDD& h) {
+    return BDD(bdd_ite(f.root, g.root, h.root));
+}
+
+void addVars(int n) {
+    if (n <= 0)
+        return;
+    package.declared += n;
+    if (package.declared > bdd_varnum()) {
+        bdd_extvarnum(package.declared - bdd_varnum());
+        fillPending();
+    }
+}
+
+int varCount() { return package.declared; }
+
+BDD bddOne() { return BDD(1); }
+BDD bddZero() { return BDD(0); }
+BDD bddVar(int index) { return BDD(bdd_ithvar(index)); }
+
+namespace {
+
+int levelOf(int node, int nvars) {
+    return node < 2 ? nvars : bdd_var2level(bdd_var(node));
+}
+
+// Values of every node below root, children first, each node once:
+// value(node) = make(node, value(low), value(high)); the constants' values
+// are given. No recursion: diagrams may be 40000 levels deep.
+template <class T, class Make>
+T bottomUp(int root, T zero, T one, Make make) {
+    std::unordered_map<int, T> memo;
+    memo.emplace(0, std::move(zero));
+    memo.emplace(1, std::move(one));
+    std::vector<int> stack{root};
+    while (!stack.empty()) {
+        int node = stack.back();
+        if (memo.count(node)) {
+            stack.pop_back();
+            continue;
+        }
+        int lo = bdd_low(node), hi = bdd_high(node);
+        auto l = memo.find(lo), h = memo.find(hi);
+        if (l == memo.end() || h == memo.end()) {
+            if (l == memo.end())
+                stack.push_back(lo);
+            if (h == memo.end())
+                stack.push_back(hi);
+            continue;
+        }
+        T value = make(node, l->second, h->second);
+        memo.emplace(node, std::move(value));
+        stack.pop_back();
+    }
+    return std::move(memo[root]);
+}
+
+// The levels an edge from node to child skips: the count below the child
+// doubles once for each.
+int skipped(int node, int child, int nvars) {
+    return levelOf(child, nvars) - levelOf(node, nvars) - 1;
+}
+
+}  // namespace
+
+// count(f) over levels [level(f), nvars): each edge that skips levels
+// doubles the count once per skipped level.
+std::string exactCountText(const BDD& f, int nvars) {
+    using count::Nat;
+    Nat below = bottomUp<Nat>(f.node(), Nat(), Nat{1},
+        [&](int node, const Nat& lo, const Nat& hi) {
+            Nat sum;
+            count::addShifted(sum, lo, skipped(node, bdd_low(node), nvars));
+            count::addShifted(sum, hi, skipped(node, bdd_high(node), nvars));
+            return sum;
+        });
+    Nat total;
+    count::addShifted(total, below, levelOf(f.node(), nvars));
+    return count::natText(total);
+}
+
+// The count with 64-bit precision: each level adds at most one rounding,
+// so the result lies within (nvars + 2) * 2^-63 of the exact count, and
+// its text is the exact count's unless that lies at a rounding boundary of
+// the text; then the count is made exact.
+std::string countText(const BDD& f, int nvars) {
+    using count::Approx;
+    Approx below = bottomUp<Approx>(f.node(), Approx(), Approx{0.5L, 1},
+        [&](int node, const Approx& lo, const Approx& hi) {
+            return count::plus(
+                count::scaled(lo, skipped(node, bdd_low(node), nvars)),
+                count::scaled(hi, skipped(node, bdd_high(node), nvars)));
+        });
+    Approx total = count::scaled(below, levelOf(f.node(), nvars));
+    std::string text =
+        count::approxText(total, (nvars + 4) * std::ldexp(1.0L, -62));
+    return text.empty() ? exactCountText(f, nvars) : text;
+}
+
+// A complemented-edge package keeps the then-edge regular: the node of f is
+// that of not f, keyed by (variable, class of then, class of else, whether
+// else is complemented relative to then).
+int nodeCount(const BDD& f) {
+    using Class = std::pair<int, int>;     // (class, complemented)
+    std::unordered_map<Key4, int, Key4Hash> classes;
+    // class 0 is that of the constants
+    bottomUp<Class>(f.node(), Class{0, 1}, Class{0, 0},
+        [&](int node, const Class& lo, const Class& hi) {
+            Key4 key{bdd_var(node), hi.first, lo.first,
+                     lo.second ^ hi.second};
+            auto found = classes.emplace(key, int(classes.size()) + 1).first;
+            return Class{found->second, hi.second};
+        });
+    return int(classes.size()) + 1;
+}
+
+double memoryInUse() {
+    bddStat s;
+    bdd_stats(&s);
+    return double(s.nodenum) * NODE_BYTES +
+           double(s.cachesize) * CACHE_ENTRY_BYTES * CACHES;
+}
+
+}  // namespace dd

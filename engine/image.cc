@@ -1,0 +1,173 @@
+// image.cc: successor and predecessor sets of sets of markings, in the
+// static order. Takes the Encoding; every set is a BDD of its session.
+
+#include "image.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// The successors of M through one transition.
+BDD successors(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.enable, f.both);    // enabled, pre/post forgotten
+    if (R.IsZero())
+        return R;
+    return R * f.fired;
+}
+
+// The predecessors of M through one transition, before the cut to reach:
+// pre marked, post minus pre empty, and firing could end in M.
+BDD preTerm(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.fired, f.both);
+    if (R.IsZero())
+        return R;
+    return R * f.source;
+}
+
+// A transition touches only its own places, so its image commutes with
+// fixing a variable above all of them: with F = ite(x[v], F1, F0), the
+// image of F is ite(x[v], image of F1, image of F0). A run of transitions
+// that all lie below the top variable of a set is therefore taken into the
+// two parts of the set, where their work stays local, instead of rebuilding
+// the part of the diagram above them once per transition. Parts shared by
+// several paths are done once (the memo of one call). The sets and the
+// order of the images stay exactly those of one image at a time.
+// Shorter runs are taken at once: splitting a set costs more per node than
+// the package spends on an image (measured on the benchmark families).
+const int MIN_RUN = 8;
+
+class Chain {
+public:
+    Chain(const Encoding& e, const Sequence& s, bool pre)
+        : enc(e), seq(s), predecessors(pre) {}
+
+    // F after the images of seq.order[j .. k), each taken within L from F
+    // as enlarged by those before it (chained); all lie below the variables
+    // that the caller has fixed.
+    BDD run(BDD F, const BDD& L, int j, int k) {
+        while (j < k && !F.IsZero() && !L.IsZero()) {
+            int v = std::min(dd::level(F), dd::level(L));
+            int m = runEnd(j, k, v);
+            if (m == j) {
+                F += step(F, enc.firing[seq.order[j]]) * L;
+                ++j;
+            } else {
+                F = split(F, L, j, m, v, true);
+                j = m;
+            }
+        }
+        return F;
+    }
+
+    // The union of the terms of seq.order[j .. k), each taken from M itself
+    // (not chained).
+    BDD terms(const BDD& M, int j, int k) {
+        BDD all = dd::bddZero();
+        if (M.IsZero())
+            return all;
+        int v = dd::level(M);
+        while (j < k) {
+            int m = runEnd(j, k, v);
+            if (m == j) {
+                all += step(M, enc.firing[seq.order[j]]);
+                ++j;
+            } else {
+                all += split(M, dd::bddOne(), j, m, v, false);
+                j = m;
+            }
+        }
+        return all;
+    }
+
+private:
+    // the handles keep the keyed nodes alive, so no node number is reused
+    struct Entry {
+        BDD f, l, result;
+    };
+
+    BDD step(const BDD& F, const Firing& f) {
+        return predecessors ? preTerm(F, f) : successors(F, f);
+    }
+
+    static BDD part(const BDD& G, int v, bool value) {
+        if (dd::level(G) != v)
+            return G;                           // does not test x[v]
+        return value ? dd::high(G) : dd::low(G);
+    }
+
+    // The end of the run from j to take into the parts of a set whose top
+    // level is v, or j when the transition at j is taken at once: it
+    // reaches level v or above, is wide, or starts too short a run.
+    int runEnd(int j, int k, int v) const {
+        const Firing& f = enc.firing[seq.order[j]];
+        if (f.top <= v || f.wide)
+            return j;
+        int m = seq.reaching(j, k, v);
+        return m - j < MIN_RUN ? j : m;
+    }
+
+    BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
+        dd::Key4 key{F.node(), chained ? L.node() : -1, j, k};
+        auto found = memo.find(key);
+        if (found != memo.end())
+            return found->second.result;
+        BDD hi, lo;
+        if (chained) {
+            hi = run(part(F, v, true), part(L, v, true), j, k);
+            lo = run(part(F, v, false), part(L, v, false), j, k);
+        } else {
+            hi = terms(part(F, v, true), j, k);
+            lo = terms(part(F, v, false), j, k);
+        }
+        BDD result = dd::ite(enc.var[v], hi, lo);
+        memo.emplace(key, Entry{F, L, result});
+        return result;
+    }
+
+    const Encoding& enc;
+    const Sequence& seq;
+    bool predecessors;
+    std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
+};
+
+}  // namespace
+
+BDD img(const Encoding& e, const BDD& M, int t) {
+    return successors(M, e.firing[t]);
+}
+
+BDD Img(const Encoding& e, const BDD& M) {
+    BDD all = dd::bddZero();
+    for (std::size_t t = 0; t < e.firing.size(); ++t)
+        all += img(e, M, int(t));
+    return all;
+}
+
+BDD chainedImages(const Encoding& e, const BDD& F) {
+    return Chain(e, e.forward, false)
+        .run(F, dd::bddOne(), 0, int(e.firing.size()));
+}
+
+BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
+    if (M.IsZero())
+        return M;
+    return reach *
+           Chain(e, e.forward, true).terms(M, 0, int(e.firing.size()));
+}
+
+// Each transition's predecessors join Z at once, so that the next
+// transition starts from them; transitions are taken from the last to the
+// first, against the flow that the file order usually follows, and passes
+// repeat until one adds nothing. Z is the same least fixpoint as that of
+// whole preImg steps, reached in fewer and simpler sets.
+BDD backReach(const Encoding& e, const BDD& R, const BDD& L) {
+    Chain chain(e, e.backward, true);
+    BDD Z = R;
+    for (;;) {
+        BDD before = Z;
+        Z = chain.run(Z, L, 0, int(e.firing.size()));
+        if (Z == before)                        // done?
+            return Z;
+    }
+}

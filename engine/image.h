@@ -1,0 +1,23 @@
+// image.h: successors and predecessors of sets of markings under the
+// firing rule: a transition fires in every marking in which all its input
+// places are marked, and an output place that holds a token keeps one.
+#pragma once
+
+#include "encode.h"
+
+// img(M, t) = { (m minus pre t) union post t : m in M, pre t subset of m }
+BDD img(const Encoding& e, const BDD& M, int t);
+// Img(M) = union over all transitions of img(M, t)
+BDD Img(const Encoding& e, const BDD& M);
+
+// F after the images of every transition in file order, each taken from F
+// as enlarged by those before it (chained): one pass of reachability.
+BDD chainedImages(const Encoding& e, const BDD& F);
+
+// preImg(M) = { m in reach : some t with pre subset of m, (post minus pre)
+//               disjoint from m, and (m minus pre) union post in M }
+BDD preImg(const Encoding& e, const BDD& reach, const BDD& M);
+
+// backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for
+// L within reach.
+BDD backReach(const Encoding& e, const BDD& R, const BDD& L);

@@ -1,0 +1,70 @@
+// run.h: one run of a symbolic checker, phase by phase, written once: the
+// driver, the tests, the phase timer and the fuzz targets call it. A Run
+// owns every table and set of the run; a new Run starts from nothing.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "dd.h"
+#include "encode.h"
+#include "model.h"
+#include "order.h"
+#include "reach.h"
+#include "sat.h"
+#include "scan.h"
+
+// What a symbolic checker adds to the engine: the name of the program, the
+// label of its verdict lines, its file format and, for ctlkcheck, the
+// knowledge operators over the agents its format gives.
+class Checker {
+public:
+    virtual ~Checker() = default;
+    virtual const char* program() const = 0;    // "ctlkcheck"
+    virtual const char* label() const = 0;      // "CTLK"
+    // Reads a whole file into model and the checker's own tables, which it
+    // empties first; false after one refusal line.
+    virtual bool read(Scanner& in, Model& model) = 0;
+    // The knowledge operators, or null for plain CTL.
+    virtual Knowledge* knowledge() { return nullptr; }
+};
+
+class Run {
+public:
+    explicit Run(Checker& checker);
+
+    // 1. the file, through the checker's reader
+    bool read(Scanner& in);
+    // 2. the static variable order
+    void order();
+    // 3. a package session, the variables, the initial marking and the
+    //    firing cubes
+    void encode();
+    // 4. the reachable markings
+    void reach();
+    // 5. formula j (from 0) as the set of reachable markings satisfying it
+    BDD evaluate(int j);
+
+    Checker& checker() const { return program; }
+    const Model& model() const { return net; }
+    int formulaCount() const { return int(net.roots.size()); }
+    const Order& variableOrder() const { return ordered; }
+    const Encoding& encoding() const { return *enc; }
+    const Reachable& reachable() const { return reached; }
+
+private:
+    Checker& program;
+    Model net;
+    Order ordered;
+    // the session outlives every handle of the run: declared first, so
+    // destroyed last
+    std::optional<dd::Session> session;
+    std::optional<Encoding> enc;
+    Reachable reached;
+    std::optional<Evaluator> evaluator;
+};
+
+// The whole run of a checker as its program makes it: the file name from
+// the command line or asked for, the report on standard output. Returns
+// the exit status.
+int runChecker(Checker& checker, int argc, char** argv);

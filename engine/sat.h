@@ -1,0 +1,58 @@
+// sat.h: the CTL evaluator, the phase after reachability. Every result is a
+// set of reachable markings.
+#pragma once
+
+#include <unordered_map>
+
+#include "encode.h"
+#include "model.h"
+#include "ops.h"
+
+class Evaluator;
+
+// The knowledge operators of a checker with agents (ctlkcheck): K, EA, DA
+// and CA, each evaluated on the evaluator's sets.
+class Knowledge {
+public:
+    virtual ~Knowledge() = default;
+    virtual BDD evaluate(Evaluator& ev, Op op, const formula* f) = 0;
+};
+
+// Paths, successors and deadlocks are those of preImg. Without knowledge
+// (plain CTL), K, EA, DA and CA texts are always-globally.
+class Evaluator {
+public:
+    Evaluator(const Model& model, const Encoding& enc, const BDD& reach,
+              Knowledge* knowledge);
+
+    // The markings of reach that satisfy the formula at root. Each node is
+    // evaluated once per call, however many parents share it.
+    BDD satFormula(const formula* root);
+    // Within satFormula: the value of one node (kept until the formula is
+    // done).
+    BDD Sat(const formula* f);
+
+    const Model& model() const { return net; }
+    const Encoding& encoding() const { return enc; }
+    const BDD& reach() const { return reachable; }
+
+private:
+    BDD evaluate(const formula* f);
+    BDD proposition(const formula* f);
+    BDD andChain(const formula* f);
+    BDD EX(const BDD& Z);
+    BDD AX(const BDD& Z);
+    BDD dead();
+    BDD leastEX(const BDD& R, const BDD& L);
+    BDD leastAX(const BDD& R, const BDD& L);
+    BDD EG(const BDD& R);
+    BDD AG(const BDD& R);
+
+    const Model& net;
+    const Encoding& enc;
+    BDD reachable;
+    Knowledge* know;
+    std::unordered_map<const formula*, BDD> memo;   // this formula's nodes
+    BDD deadlocks;                      // once asked for
+    bool deadlocksKnown = false;
+};

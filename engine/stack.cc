@@ -1,0 +1,41 @@
+// stack.cc: the thread of a run, with the stack it needs.
+
+#include "stack.h"
+
+#include <pthread.h>
+
+namespace {
+
+// Tried from the largest down: under a tight address-space limit a smaller
+// stack still serves every input within the capacities.
+const std::size_t LARGEST_STACK = std::size_t(512) << 20;
+const std::size_t SMALLEST_STACK = std::size_t(64) << 20;
+
+void* call(void* body) {
+    (*static_cast<const std::function<void()>*>(body))();
+    return nullptr;
+}
+
+// The thread's attributes, released however the run ends.
+struct Attributes {
+    pthread_attr_t attr;
+    Attributes() { pthread_attr_init(&attr); }
+    ~Attributes() { pthread_attr_destroy(&attr); }
+};
+
+}  // namespace
+
+bool onLargeStack(const std::function<void()>& body) {
+    void* arg = const_cast<std::function<void()>*>(&body);
+    for (std::size_t size = LARGEST_STACK; size >= SMALLEST_STACK;
+         size /= 2) {
+        Attributes a;
+        pthread_t thread;
+        if (pthread_attr_setstacksize(&a.attr, size) != 0 ||
+            pthread_create(&thread, &a.attr, call, arg) != 0)
+            continue;
+        pthread_join(thread, nullptr);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,33 @@
+// firing.h: the firing rule over explicit markings, marking by marking: the
+// reference that the tests and the fuzz oracles hold the diagrams against.
+// A marking is a set of at most 32 places, as bits (bit q: place q marked).
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "model.h"
+
+using Marking = std::uint32_t;
+using Markings = std::set<Marking>;
+
+struct ExplicitNet {
+    int places = 0;
+    Marking initial = 0;
+    std::vector<Marking> pre, post;     // by transition
+
+    // The net of a model of at most 32 places.
+    static ExplicitNet of(const Model& model);
+
+    // t fires in m when pre t is within m, and leaves (m minus pre t)
+    // union post t
+    bool enabled(Marking m, int t) const { return (m & pre[t]) == pre[t]; }
+    Marking fire(Marking m, int t) const { return (m & ~pre[t]) | post[t]; }
+
+    Markings successors(const Markings& M) const;
+    // The markings of within with pre marked and post minus pre empty whose
+    // firing ends in M.
+    Markings predecessors(const Markings& within, const Markings& M) const;
+    Markings reachable() const;
+};
