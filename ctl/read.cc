@@ -22,7 +22,7 @@ bool readTokenNet(Scanner& in, Model& model) {
         if (c == '@' || c == EOF || std::isdigit(c) || c == '+' || c == '-')
             return true;
         return row.fail("unexpected " + charText(c) +
-                       " after the token of place " + pl.name +
+                       " after the token of place " + shown(pl.name) +
                        ": a place row is a number, a name and a token");
     };
     ListedPlaces listed;

@@ -22,9 +22,9 @@ bool labelColumn(Scanner& in, const place& pl, Agents& agents, int q) {
     if (c == '.')
         return true;
     if (c == EOF)
-        return in.fail("place " + pl.name + " has no label column");
+        return in.fail("place " + shown(pl.name) + " has no label column");
     in.unget();
-    std::string what = "label list of place " + pl.name;
+    std::string what = "label list of place " + shown(pl.name);
     return in.agentList(agents.labels[q], what.c_str());
 }
 

@@ -36,6 +36,7 @@ struct Package {
     int current = 0;
     int started = 0;
     int declared = 0;
+    std::function<void(const char*)> failure;
 };
 Package package;
 
@@ -76,8 +77,10 @@ void fillPending() {
 }
 
 void packageError(int code) {
+    if (package.failure)
+        package.failure(bdd_errstring(code));
     std::fprintf(stderr, "BDD package error: %s\n", bdd_errstring(code));
-    std::exit(1);
+    std::exit(3);
 }
 
 void endSession() {
@@ -168,6 +171,12 @@ BDD low(const BDD& f) { return BDD(bdd_low(f.root)); }
 BDD ite(const BDD& f, const BDD& g, const BDD& h) {
     return BDD(bdd_ite(f.root, g.root, h.root));
 }
+
+void onPackageFailure(std::function<void(const char*)> handler) {
+    package.failure = std::move(handler);
+}
+
+long tableNodes() { return bdd_isrunning() ? long(bdd_getallocnum()) : 0; }
 
 void addVars(int n) {
     if (n <= 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace dd {
@@ -69,6 +70,15 @@ public:
 private:
     int id;
 };
+
+// What the program does when the package fails: it has run out of memory,
+// or its node table cannot grow. The handler is given the package's
+// message and must not return; without one, the message goes to standard
+// error and the program exits with status 3.
+void onPackageFailure(std::function<void(const char* message)> handler);
+
+// Nodes that the package's table holds room for: the size a run reached.
+long tableNodes();
 
 // Declares n more variables, placed last in the order after those declared.
 void addVars(int n);

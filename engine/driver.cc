@@ -1,21 +1,25 @@
 // driver.cc: one run of a symbolic checker as its program makes it, from
 // the file name to the last report line. The checker supplies its reader,
-// the label of its verdict lines and its knowledge operators.
+// the label of its verdict lines and its knowledge operators. What cannot
+// be done (a file refused, memory or the stack run out, a report that
+// cannot be written) ends the run with one line on standard error and its
+// own exit status; the report lines printed before stay on standard output.
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 #include "run.h"
 #include "stack.h"
 
 namespace {
-
-const int EXIT_OK = 0;
-const int EXIT_REFUSED = 1;             // bad input or no file to read
 
 // Processor time in milliseconds: the time lines divide by 1000.0.
 unsigned long msNow() {
@@ -27,37 +31,47 @@ double secondsSince(unsigned long start) {
     return double(msNow() - start) / 1000.0;
 }
 
-bool opens(const std::string& name) {
-    std::ifstream test(name);
-    return !test.fail();
+// Why the file of this name cannot be opened, 0 when it can.
+int openError(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        return errno ? errno : ENOENT;
+    std::fclose(f);
+    return 0;
 }
 
-// The name given, or else asked for until a file opens. False when standard
-// input ends first.
-bool fileName(int argc, char** argv, std::string& name) {
+// The name given, or else asked for until a file opens. False, after a
+// line that says why the last name given failed, when standard input ends
+// first.
+bool fileName(const Checker& c, int argc, char** argv, std::string& name) {
     if (argc > 1)
         name = argv[1];
-    while (name.empty() || !opens(name)) {
+    std::string last;
+    int error = 0;
+    while (name.empty() || (error = openError(name)) != 0) {
+        if (!name.empty())
+            last = name;
         std::printf("There is no such file!Please input again: ");
         std::fflush(stdout);
         name.clear();
-        if (!(std::cin >> name))
+        if (!(std::cin >> name)) {
+            if (last.empty())
+                std::fprintf(stderr, "%s: standard input ended before a "
+                             "file name was given\n", c.program());
+            else
+                std::fprintf(stderr, "%s: standard input ended; the last "
+                             "name given, %s, cannot be opened: %s\n",
+                             c.program(), quoted(last).c_str(),
+                             std::strerror(error));
             return false;
+        }
     }
     return true;
 }
 
-bool readFile(const std::string& name, std::string& text) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f)
-        return false;
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+bool isDirectory(const std::string& name) {
+    struct stat st;
+    return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void verdict(const Run& run, int n, const BDD& R) {
@@ -80,36 +94,51 @@ void verdict(const Run& run, int n, const BDD& R) {
                     n, label, n);
 }
 
-int report(Checker& c, int argc, char** argv) {
+// What the run is doing, for the line that says memory ran out.
+struct Activity {
+    const Checker& checker;
+    std::string phase = "reading the file";
+    int places = 0;
+
+    void outOfMemory(const char* what) const {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: out of memory while %s (%d places, %ld "
+                     "decision-diagram nodes): %s\n", checker.program(),
+                     phase.c_str(), places, dd::tableNodes(), what);
+    }
+};
+
+int report(Checker& c, int argc, char** argv, Activity& now) {
     Run run(c);
 
     // 1. the file name, asked for until a file opens
     std::string name;
-    if (!fileName(argc, argv, name)) {
-        std::fprintf(stderr, "%s: no file to read: standard input ended\n",
-                     c.program());
+    if (!fileName(c, argc, argv, name))
         return EXIT_REFUSED;
-    }
 
     // 2. the file, read and checked
-    std::string text;
-    if (!readFile(name, text)) {
+    std::ifstream file(name, std::ios::binary);
+    if (!file || isDirectory(name)) {
+        int error = isDirectory(name) ? EISDIR : errno;
         std::fprintf(stderr, "%s: %s: cannot read the file: %s\n",
-                     c.program(), name.c_str(), std::strerror(errno));
+                     c.program(), name.c_str(), std::strerror(error));
         return EXIT_REFUSED;
     }
-    Scanner in(std::move(text), c.program(), name, std::cerr);
+    Scanner in(file, c.program(), name, std::cerr);
     if (!run.read(in))
         return EXIT_REFUSED;
     std::puts("File is read!");
+    now.places = run.model().placeCount();
 
     // 3. the static variable order
+    now.phase = "ordering the variables";
     unsigned long start = msNow();
     run.order();
     std::printf("A static variable order is generated and execution time = "
                 "%g seconds\n", secondsSince(start));
 
     // 4. variables, initial marking and reachable markings
+    now.phase = "computing the reachable markings";
     start = msNow();
     run.encode();
     run.reach();
@@ -123,8 +152,10 @@ int report(Checker& c, int argc, char** argv) {
 
     // 5. each formula, judged at the initial marking
     start = msNow();
-    for (int j = 0; j < run.formulaCount(); ++j)
+    for (int j = 0; j < run.formulaCount(); ++j) {
+        now.phase = "evaluating formula " + std::to_string(j + 1);
         verdict(run, j + 1, run.evaluate(j));
+    }
 
     // 6. totals
     std::printf("Execution time of verifying these formulas = %f seconds\n",
@@ -133,12 +164,35 @@ int report(Checker& c, int argc, char** argv) {
     return EXIT_OK;
 }
 
+// The report must reach standard output whole.
+int written(const Checker& c, int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "%s: cannot write the report: %s\n", c.program(),
+                 errno ? std::strerror(errno) : "write error");
+    return status == EXIT_OK ? EXIT_WRITE_FAILED : status;
+}
+
 }  // namespace
 
 int runChecker(Checker& checker, int argc, char** argv) {
-    int status = EXIT_REFUSED;
-    if (!onLargeStack([&] { status = report(checker, argc, argv); }))
-        status = report(checker, argc, argv);   // no thread: this stack
-    std::fflush(stdout);
-    return status;
+    Activity now{checker};
+    dd::onPackageFailure([&now](const char* what) {
+        now.outOfMemory(what);
+        std::_Exit(EXIT_NO_MEMORY);
+    });
+    int status = EXIT_NO_MEMORY;
+    bool ran = onLargeStack([&] {
+        try {
+            status = report(checker, argc, argv, now);
+        } catch (const std::bad_alloc&) {
+            now.outOfMemory("an allocation failed");
+            status = EXIT_NO_MEMORY;
+        }
+    });
+    if (!ran)
+        std::fprintf(stderr, "%s: cannot get the stack that a run needs\n",
+                     checker.program());
+    return written(checker, status);
 }

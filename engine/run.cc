@@ -7,7 +7,7 @@
 
 Run::Run(Checker& checker) : program(checker) {}
 
-bool Run::read(Scanner& in) { return program.read(in, net); }
+bool Run::read(Scanner& in) { return program.read(in, net) && in.finish(); }
 
 void Run::order() { ordered = staticOrder(net); }
 

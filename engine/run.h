@@ -33,7 +33,8 @@ class Run {
 public:
     explicit Run(Checker& checker);
 
-    // 1. the file, through the checker's reader
+    // 1. the file, through the checker's reader, and the rest of the file
+    //    for its bytes and size
     bool read(Scanner& in);
     // 2. the static variable order
     void order();
@@ -63,6 +64,12 @@ private:
     Reachable reached;
     std::optional<Evaluator> evaluator;
 };
+
+// Exit statuses of the symbolic checkers.
+const int EXIT_OK = 0;                  // the report is complete
+const int EXIT_REFUSED = 1;             // a file refused, or none to read
+const int EXIT_NO_MEMORY = 3;           // memory or the run's stack ran out
+const int EXIT_WRITE_FAILED = 4;        // the report could not be written
 
 // The whole run of a checker as its program makes it: the file name from
 // the command line or asked for, the report on standard output. Returns

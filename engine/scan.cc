@@ -1,11 +1,13 @@
 // scan.cc: the reading conventions of the net files and the sections that
 // the labelled-net and the token-net formats share (transitions, place
-// numbering, formulas). Takes the whole file as text; leaves the model's
-// transitions, places (the rows' numbers and names) and formula roots.
-// Everything it accepts is within the capacities.
+// numbering, formulas). Takes the file a chunk at a time, holding no more
+// of it than the chunk; leaves the model's transitions, places (the rows'
+// numbers and names) and formula roots. Everything it accepts is within
+// the capacities.
 
 #include "scan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <climits>
@@ -14,69 +16,199 @@
 
 #include "ops.h"
 
-Scanner::Scanner(std::string text_, std::string program, std::string file_,
-                 std::ostream& err_)
-    : text(std::move(text_)), prog(std::move(program)),
-      file(std::move(file_)), err(err_) {}
+namespace {
 
-int Scanner::get() {
-    if (pos >= text.size()) {
-        ++pos;                  // so that unget() after EOF stays at the end
+const std::size_t CHUNK = 1 << 16;      // read from the file at a time
+const std::size_t SHOWN = 32;           // bytes of input text in a message
+
+}  // namespace
+
+Scanner::Scanner(std::istream& in, std::string program, std::string file_,
+                 std::ostream& err_, long long maxBytes_)
+    : src(in), prog(std::move(program)), file(std::move(file_)), err(err_),
+      maxBytes(maxBytes_), buf(CHUNK) {}
+
+Scanner::Scanner(const std::string& text, std::string program,
+                 std::string file_, std::ostream& err_, long long maxBytes_)
+    : owned(new std::istringstream(text)), src(*owned),
+      prog(std::move(program)), file(std::move(file_)), err(err_),
+      maxBytes(maxBytes_), buf(CHUNK) {}
+
+namespace {
+
+// White space as the C locale has it, without a library call per byte.
+bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+// At least need characters not yet taken, as far as the file has them; the
+// character taken last stays in the buffer for unget(), and the head of a
+// word whose start leaves it is kept for a message.
+bool Scanner::fill(std::size_t need) {
+    if (end - pos >= need)
+        return true;
+    std::size_t keep = pos > 0 ? pos - 1 : 0;
+    if (wordLength > 0 && !headKept && wordStart < keep) {
+        wordHead.assign(buf.begin() + std::ptrdiff_t(wordStart),
+                        buf.begin() + std::ptrdiff_t(
+                                          std::min(end, wordStart + SHOWN + 1)));
+        headKept = true;
+    }
+    std::copy(buf.begin() + std::ptrdiff_t(keep),
+              buf.begin() + std::ptrdiff_t(end), buf.begin());
+    pos -= keep;
+    end -= keep;
+    wordStart -= std::min(wordStart, keep);
+    if (buf.size() < end + need)
+        buf.resize(end + need + CHUNK);
+    while (end - pos < need && !drained) {
+        src.read(buf.data() + end, std::streamsize(buf.size() - end));
+        std::size_t got = std::size_t(src.gcount());
+        end += got;
+        drained = got == 0;
+    }
+    return end - pos >= need;
+}
+
+void Scanner::startWord() {
+    wordStart = pos;
+    headKept = false;
+}
+
+std::string Scanner::currentWord() const {
+    if (headKept)
+        return wordHead;
+    std::size_t stop = std::min(pos, wordStart + SHOWN + 1);
+    return std::string(buf.begin() + std::ptrdiff_t(wordStart),
+                       buf.begin() + std::ptrdiff_t(stop));
+}
+
+// White space, a new chunk, the end of the file, and each bound: a NUL
+// byte, a word too long, a file too large, refused on the line of the
+// character that breaks it.
+int Scanner::getSlowly() {
+    if (refused || !fill(1)) {
+        if (!refused && src.bad())
+            fail("the file cannot be read to its end");
+        pastEnd = true;
         return EOF;
     }
-    unsigned char c = text[pos++];
-    if (c == '\n')
-        ++lineNo;
+    pastEnd = false;
+    unsigned char c = buf[pos];
+    int at = lineNo;
+    if (c == '\0')
+        failAt(at, "the file holds a NUL byte");
+    else if (!blank(c) && wordLength >= MAX_WORD)
+        failAt(at, "a word is longer than " + std::to_string(MAX_WORD) +
+                       " characters: " + quoted(currentWord()));
+    else if (bytes >= maxBytes)
+        failAt(at, "the file is larger than " + std::to_string(maxBytes) +
+                       " bytes");
+    if (refused) {
+        pastEnd = true;
+        return EOF;
+    }
+    ++pos;
+    ++bytes;
+    if (blank(c)) {
+        if (c == '\n')
+            ++lineNo;
+        wordBefore = wordLength;        // back, should c be taken back
+        wordLength = 0;
+    } else {
+        if (wordLength++ == 0)
+            startWord();
+        lastContentLine = at;
+    }
     return c;
 }
 
 void Scanner::unget() {
-    --pos;
-    if (pos < text.size() && text[pos] == '\n')
+    if (pastEnd || refused) {
+        pastEnd = false;                // EOF is taken back as itself
+        return;
+    }
+    unsigned char c = buf[--pos];
+    --bytes;
+    if (c == '\n')
         --lineNo;
+    if (blank(c))
+        wordLength = wordBefore;
+    else
+        --wordLength;
 }
 
 int Scanner::getNonBlank() {
     int c;
     do
         c = get();
-    while (c != EOF && std::isspace(c));
-    tokenLine = c == EOF ? endLine() : lineNo;
+    while (c != EOF && blank(c));
+    // the end of the file is reported on its last line that holds anything
+    tokenLine = c == EOF ? lastContentLine : lineNo;
     return c;
-}
-
-// The end of the file is reported on its last line that holds anything.
-int Scanner::endLine() {
-    if (!lastLine) {
-        std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
-        lastLine = 1;
-        if (end != std::string::npos)
-            for (std::size_t i = 0; i < end; ++i)
-                lastLine += text[i] == '\n';
-    }
-    return lastLine;
 }
 
 bool Scanner::takeWord(const char* s) {
     std::size_t n = std::char_traits<char>::length(s);
-    if (text.compare(pos, n, s) != 0)
+    bool longer = fill(n + 1);
+    if (refused || end - pos < n ||
+        !std::equal(s, s + n, buf.begin() + std::ptrdiff_t(pos)))
         return false;
-    if (pos + n < text.size() && !std::isspace((unsigned char)text[pos + n]))
+    if (longer && !blank((unsigned char)buf[pos + n]))
         return false;
-    pos += n;
+    for (std::size_t i = 0; i < n; ++i)
+        get();
     return true;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+bool Scanner::finish() {
+    while (get() != EOF) {
+    }
+    return !refused;
+}
+
+namespace {
+
+// Each byte outside printable ASCII as \xHH, a backslash doubled: no byte
+// of the input can steer the terminal that shows a message.
+std::string escaped(const std::string& s, std::size_t most) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size() && i < most; ++i) {
+        unsigned char c = s[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (s.size() > most)
+        out += "...";
+    return out;
+}
+
+}  // namespace
+
+std::string shown(const std::string& s) { return escaped(s, SHOWN); }
+
+std::string quoted(const std::string& s) { return "\"" + shown(s) + "\""; }
 
 std::string charText(int c) {
     if (c == EOF)
         return "the end of the file";
-    return "'" + std::string(1, char(c)) + "'";
+    return "'" + shown(std::string(1, char(c))) + "'";
 }
 
+// One line per file: after the first refusal the reader only unwinds.
 bool Scanner::failAt(int line, const std::string& what) {
-    err << prog << ": " << file << ':' << line << ": " << what << '\n';
+    if (refused)
+        return false;
+    refused = true;
+    err << prog << ": " << escaped(file, file.size()) << ':' << line << ": "
+        << what << '\n';
     return false;
 }
 
@@ -108,7 +240,7 @@ bool Scanner::number(int& value, const char* what) {
                         ", found the end of the file");
         // the whole token, so that the message shows what stands there
         std::string token = digits;
-        while (c != EOF && !std::isspace(c)) {
+        while (c != EOF && !blank(c)) {
             token += char(c);
             c = get();
         }
@@ -137,7 +269,7 @@ bool Scanner::word(std::string& w, int maxLength, const char* what) {
         return fail("expected " + std::string(what) +
                     ", found the end of the file");
     w.clear();
-    while (c != EOF && !std::isspace(c)) {
+    while (c != EOF && !blank(c)) {
         w += char(c);
         c = get();
     }
@@ -156,7 +288,7 @@ bool Scanner::skipTo(const char* keyword) {
         if (c == EOF)
             return fail("missing keyword " + quoted(keyword));
         std::string piece;
-        while (c != EOF && !std::isspace(c) && piece.size() < 19) {
+        while (c != EOF && !blank(c) && piece.size() < 19) {
             piece += char(c);
             c = get();
         }
@@ -168,18 +300,20 @@ bool Scanner::skipTo(const char* keyword) {
 
 // The character after an item: '.' ends the list; a digit or a sign would
 // run two items together, so it cannot separate them.
-bool Scanner::separator(int& c, const char* what, int item) {
+bool Scanner::separator(int& c, const std::string& what, int item) {
     c = getNonBlank();
     if (c == EOF)
-        return fail(std::string(what) + " has no closing '.'");
+        return fail(what + " has no closing '.'");
     if (std::isdigit(c) || c == '+' || c == '-')
-        return fail(std::string(what) + ": expected a separator or '.' after " +
+        return fail(what + ": expected a separator or '.' after " +
                     std::to_string(item) + ", found " + charText(c));
     return true;
 }
 
-bool Scanner::placeList(std::vector<int>& list, const char* what) {
+bool Scanner::placeList(std::vector<int>& list, const std::string& what,
+                        std::vector<int>& lines) {
     list.clear();
+    lines.clear();
     int c = getNonBlank();
     if (c == '.')
         return true;
@@ -188,9 +322,10 @@ bool Scanner::placeList(std::vector<int>& list, const char* what) {
         int q;
         if (!number(q, "a place number"))
             return false;
+        lines.push_back(tokenLine);
         if (int(list.size()) == MAX_LIST)
-            return fail(std::string(what) + " has more than " +
-                        std::to_string(MAX_LIST) + " places");
+            return fail(what + " has more than " + std::to_string(MAX_LIST) +
+                        " places");
         list.push_back(q);
         if (!separator(c, what, q))
             return false;
@@ -199,25 +334,25 @@ bool Scanner::placeList(std::vector<int>& list, const char* what) {
 }
 
 // Each agent number follows one character, a letter: a1,a2. is 1, 2.
-bool Scanner::agentList(std::vector<int>& list, const char* what) {
+bool Scanner::agentList(std::vector<int>& list, const std::string& what) {
     list.clear();
     int c;
     do {
         c = getNonBlank();
         if (c == EOF)
-            return fail(std::string(what) + " has no closing '.'");
+            return fail(what + " has no closing '.'");
         if (std::isdigit(c) || c == '+' || c == '-')
-            return fail(std::string(what) +
+            return fail(what +
                         ": expected a letter before the agent number, found " +
                         charText(c));
         int a;
         if (!number(a, "an agent number"))
             return false;
         if (a <= 0)
-            return fail(std::string(what) + ": agent number " +
-                        std::to_string(a) + " is not positive");
+            return fail(what + ": agent number " + std::to_string(a) +
+                        " is not positive");
         if (int(list.size()) == MAX_AGENTS)
-            return fail(std::string(what) + " has more than " +
+            return fail(what + " has more than " +
                         std::to_string(MAX_AGENTS) + " agents");
         list.push_back(a);
         if (!separator(c, what, a))
@@ -241,17 +376,18 @@ bool readTransitions(Scanner& in, Model& model, ListedPlaces& listed) {
         transition tr;
         if (!in.word(tr.name, TRANSITION_NAME, "transition name"))
             return false;
-        int line = in.line();
-        std::string pre = "input list of transition " + tr.name;
-        std::string post = "output list of transition " + tr.name;
-        if (!in.placeList(tr.pre, pre.c_str()) ||
-            !in.placeList(tr.post, post.c_str()))
-            return false;
         int index = model.transitionCount();
-        for (int q : tr.pre)
-            listed.push_back({q, line, index, true});
-        for (int q : tr.post)
-            listed.push_back({q, line, index, false});
+        for (bool input : {true, false}) {
+            std::vector<int>& list = input ? tr.pre : tr.post;
+            std::string what = (input ? "pre list of transition "
+                                      : "post list of transition ") +
+                               shown(tr.name);
+            std::vector<int> lines;
+            if (!in.placeList(list, what, lines))
+                return false;
+            for (std::size_t i = 0; i < list.size(); ++i)
+                listed.push_back({list[i], lines[i], index, input});
+        }
         model.transitions.push_back(std::move(tr));
     }
     return true;
@@ -261,9 +397,10 @@ namespace {
 
 // The place number and the name of a place row; the number must be a new
 // one within the capacity.
-bool placeRow(Scanner& in, Model& model, int& q) {
+bool placeRow(Scanner& in, Model& model, int& q, int& line) {
     if (!in.number(q, "a place number"))
         return false;
+    line = in.line();
     if (q < 0 || q >= MAX_PLACES)
         return in.fail("place number " + std::to_string(q) +
                        " is outside 0.." + std::to_string(MAX_PLACES - 1));
@@ -283,9 +420,9 @@ bool checkArcs(Scanner& in, const Model& model, const ListedPlaces& listed) {
             continue;
         const transition& tr = model.transitions[arc.transition];
         return in.failAt(arc.line,
-                         "transition " + tr.name + ": " +
-                             (arc.input ? "input" : "output") + " place " +
-                             std::to_string(arc.place) +
+                         std::string(arc.input ? "pre" : "post") +
+                             " list of transition " + shown(tr.name) +
+                             ": place " + std::to_string(arc.place) +
                              " is not a place of the net" +
                              (n ? " (0.." + std::to_string(n - 1) + ")"
                                 : " (it has none)"));
@@ -302,6 +439,7 @@ bool readPlaces(Scanner& in, Model& model, const char* keyword,
     if (!in.skipTo(keyword))
         return false;
     int rows = 0;
+    int highestLine = 0;                // of the row with the highest number
     for (;;) {
         int c = in.getNonBlank();
         if (c == '@')
@@ -309,18 +447,21 @@ bool readPlaces(Scanner& in, Model& model, const char* keyword,
         if (c == EOF)
             return in.fail("place rows have no closing '@'");
         in.unget();
-        int q;
-        if (!placeRow(in, model, q) || !rest(in, q))
+        int q, line;
+        if (!placeRow(in, model, q, line) || !rest(in, q))
             return false;
+        if (q == model.placeCount() - 1)
+            highestLine = line;
         ++rows;
     }
     if (model.placeCount() > rows) {
         int missing = 0;
         while (!model.places[missing].name.empty())
             ++missing;
-        return in.fail("place " + std::to_string(missing) +
-                       " has no row: places must be numbered 0.." +
-                       std::to_string(rows - 1) + " without gaps");
+        return in.failAt(highestLine,
+                         "place " + std::to_string(missing) +
+                             " has no row: places must be numbered 0.." +
+                             std::to_string(rows - 1) + " without gaps");
     }
     return checkArcs(in, model, listed);
 }
@@ -340,15 +481,16 @@ bool childIndex(Scanner& in, const NodesByIndex& byIndex, int own,
         child = nullptr;
         return true;
     }
+    std::string named = std::string(side) + " " + std::to_string(c) +
+                        " of node " + std::to_string(own);
     if (c < 1 || c > MAX_NODE_INDEX)
-        return in.fail(std::string(side) + " " + std::to_string(c) +
-                       " is outside 1.." + std::to_string(MAX_NODE_INDEX));
+        return in.fail(named + " is outside 0.." +
+                       std::to_string(MAX_NODE_INDEX));
     if (c == own)
         return in.fail("node " + std::to_string(own) +
                        " names itself as its " + side);
     if (!byIndex[c])
-        return in.fail(std::string(side) + " " + std::to_string(c) +
-                       ": no node has been read under this index");
+        return in.fail(named + " names no node read before it");
     child = byIndex[c];
     return true;
 }
@@ -356,10 +498,10 @@ bool childIndex(Scanner& in, const NodesByIndex& byIndex, int own,
 bool readNode(Scanner& in, Model& model, NodesByIndex& byIndex,
               formula*& node) {
     int index;
-    if (!in.number(index, "a node index"))
+    if (!in.number(index, "a node number"))
         return false;
     if (index < 1 || index > MAX_NODE_INDEX)
-        return in.fail("node index " + std::to_string(index) +
+        return in.fail("node number " + std::to_string(index) +
                        " is outside 1.." + std::to_string(MAX_NODE_INDEX));
     int line = in.line();
     std::string op;

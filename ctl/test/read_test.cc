@@ -57,7 +57,7 @@ const Refusal kRefusals[] = {
     {"an extra number", "postset @ tokens\n0 p0 1 7\n1 p1 0\n@",
      "net:3: expected a token, found \"p1\""},
     {"a gap", "postset @ tokens\n1 p1 0\n@",
-     "net:3: place 0 has no row: places must be numbered 0..0 without "
+     "net:2: place 0 has no row: places must be numbered 0..0 without "
      "gaps"},
     {"missing operand", "postset @ tokens 0 p0 1 @\nF latter_formula\n"
                         "1 p0 0 0\n2 and 1 0\n@",
