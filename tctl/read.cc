@@ -16,7 +16,7 @@
 #include <ostream>
 
 std::string shown(const std::string& text, bool more, std::size_t limit) {
-    static const char HEX[] = "0123456789abcdef";
+    const char* const HEX = "0123456789abcdef";
     std::string out;
     std::size_t n = text.size() < limit ? text.size() : limit;
     for (std::size_t i = 0; i < n; ++i) {

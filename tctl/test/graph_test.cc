@@ -25,7 +25,7 @@ TEST(Graph, PausedJob) {
     EXPECT_EQ(g.chains[0], std::vector<int>{});
 }
 
-// a state of two places, with a clock running and perhaps one frozen
+// a state of its marking, running clocks and frozen clocks
 State stateOf(std::vector<Tokens> marking, std::vector<Clock> running,
               std::vector<Clock> frozen) {
     State s;

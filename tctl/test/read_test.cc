@@ -240,8 +240,9 @@ TEST(Read, Refusals) {
          F1 + F2, "5: token count -1 of place p0 is outside 0..32767"},
         {"tokens past a short", T + T0 + "P: tokens\n0 p0 32768\n1 p1 0\n@\n" +
          F + F1 + F2, "5: token count 32768 of place p0 is outside 0..32767"},
-        {"gap in the places", T + T0 + "P: tokens\n0 p0 1\n1 p1 0\n3 p3 0\n@\n" +
-         F + F1 + F2, "7: place 2 has no row: places must be numbered 0..2 "
+        {"gap in the places",
+         T + T0 + "P: tokens\n0 p0 1\n1 p1 0\n3 p3 0\n@\n" + F + F1 + F2,
+         "7: place 2 has no row: places must be numbered 0..2 "
          "without gaps"},
         {"no '@' after the places", T + T0 + "P: tokens\n0 p0 1\n",
          "5: place rows have no closing '@'"},

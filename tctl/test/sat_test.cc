@@ -16,31 +16,33 @@ const std::vector<int> ALL = {0, 1, 2, 3, 4, 5};
 struct SatCase { const char* name; const char* rows; std::vector<int> states; };
 // on pausedJob: the chain 0 -2-> 1 -1-> 2 -2-> 3 -1-> 4 -1-> 5
 const SatCase kPausedCases[] = {
-    {"true",           "1 0 0 true 0 0\n",                            ALL},
-    {"place",          "1 0 0 p1 0 0\n",                              {0, 2, 4}},
-    {"unmarked name",  "1 0 0 pzz 0 0\n",                             {}},
-    {"and",            "1 0 0 p0 0 0\n2 0 0 p1 0 0\n3 0 0 and 1 2\n", {0, 2, 4}},
-    {"or",             "1 0 0 p2 0 0\n2 0 0 p3 0 0\n3 0 0 or 1 2\n",  {1, 3, 5}},
-    {"not",            "1 0 0 p0 0 0\n2 0 0 not 0 1\n",               {5}},
-    {"not true",       "1 0 0 true 0 0\n2 0 0 not 0 1\n",             {}},
-    {"Rarrow",         "1 0 0 p1 0 0\n2 0 0 p2 0 0\n3 0 0 Rarrow 1 2\n", {1, 3, 5}},
-    {"EU",             "1 0 0 p0 0 0\n2 0 0 p3 0 0\n3 0 0 EU 1 2\n",  ALL},
-    {"EU of nothing",  "1 0 0 p0 0 0\n2 0 0 pzz 0 0\n3 0 0 EU 1 2\n", {}},
-    {"AU",             "1 0 0 p1 0 0\n2 0 0 p2 0 0\n3 0 0 AU 1 2\n",  {0, 1, 2, 3}},
-    {"EF",             "1 0 0 p1 0 0\n2 0 0 EF 0 1\n",                {0, 1, 2, 3, 4}},
-    {"AF past a deadlock", "1 0 0 p2 0 0\n2 0 0 AF 0 1\n",            {0, 1, 2, 3}},
-    {"AG at a deadlock", "1 0 0 p3 0 0\n2 0 0 AG 0 1\n",              {5}},
-    {"AG broken ahead", "1 0 0 p0 0 0\n2 0 0 AG 0 1\n",               {}},
-    {"AG true",        "1 0 0 true 0 0\n2 0 0 AG 0 1\n",              ALL},
+    {"true", "1 0 0 true 0 0\n", ALL},
+    {"place", "1 0 0 p1 0 0\n", {0, 2, 4}},
+    {"unmarked name", "1 0 0 pzz 0 0\n", {}},
+    {"and", "1 0 0 p0 0 0\n2 0 0 p1 0 0\n3 0 0 and 1 2\n", {0, 2, 4}},
+    {"or", "1 0 0 p2 0 0\n2 0 0 p3 0 0\n3 0 0 or 1 2\n", {1, 3, 5}},
+    {"not", "1 0 0 p0 0 0\n2 0 0 not 0 1\n", {5}},
+    {"not true", "1 0 0 true 0 0\n2 0 0 not 0 1\n", {}},
+    {"Rarrow", "1 0 0 p1 0 0\n2 0 0 p2 0 0\n3 0 0 Rarrow 1 2\n", {1, 3, 5}},
+    {"EU", "1 0 0 p0 0 0\n2 0 0 p3 0 0\n3 0 0 EU 1 2\n", ALL},
+    {"EU of nothing", "1 0 0 p0 0 0\n2 0 0 pzz 0 0\n3 0 0 EU 1 2\n", {}},
+    {"AU", "1 0 0 p1 0 0\n2 0 0 p2 0 0\n3 0 0 AU 1 2\n", {0, 1, 2, 3}},
+    {"EF", "1 0 0 p1 0 0\n2 0 0 EF 0 1\n", {0, 1, 2, 3, 4}},
+    {"AF past a deadlock", "1 0 0 p2 0 0\n2 0 0 AF 0 1\n", {0, 1, 2, 3}},
+    {"AG at a deadlock", "1 0 0 p3 0 0\n2 0 0 AG 0 1\n", {5}},
+    {"AG broken ahead", "1 0 0 p0 0 0\n2 0 0 AG 0 1\n", {}},
+    {"AG true", "1 0 0 true 0 0\n2 0 0 AG 0 1\n", ALL},
     // first-hit times to state 5: 7, 5, 4, 2, 1, 0
-    {"EF <= 5",        "1 0 0 p3 0 0\n2 <= 5 EF 0 1\n",               {1, 2, 3, 4, 5}},
-    {"EF <= 7",        "1 0 0 p3 0 0\n2 <= 7 EF 0 1\n",               ALL},
-    {"EF < 7",         "1 0 0 p3 0 0\n2 < 7 EF 0 1\n",                {1, 2, 3, 4, 5}},
-    {"EF > 0 misses the target", "1 0 0 p3 0 0\n2 > 0 EF 0 1\n",      {0, 1, 2, 3, 4}},
-    {"AF >= 2",        "1 0 0 p3 0 0\n2 >= 2 AF 0 1\n",               {0, 1, 2, 3}},
-    {"AU < 5",         "1 0 0 p0 0 0\n2 0 0 p3 0 0\n3 < 5 AU 1 2\n",  {2, 3, 4, 5}},
+    {"EF <= 5", "1 0 0 p3 0 0\n2 <= 5 EF 0 1\n", {1, 2, 3, 4, 5}},
+    {"EF <= 7", "1 0 0 p3 0 0\n2 <= 7 EF 0 1\n", ALL},
+    {"EF < 7", "1 0 0 p3 0 0\n2 < 7 EF 0 1\n", {1, 2, 3, 4, 5}},
+    {"EF > 0 misses the target", "1 0 0 p3 0 0\n2 > 0 EF 0 1\n",
+     {0, 1, 2, 3, 4}},
+    {"AF >= 2", "1 0 0 p3 0 0\n2 >= 2 AF 0 1\n", {0, 1, 2, 3}},
+    {"AU < 5", "1 0 0 p0 0 0\n2 0 0 p3 0 0\n3 < 5 AU 1 2\n", {2, 3, 4, 5}},
     // the inner operator gives {4, 5}, from which the times are 6, 4, 3, 1
-    {"timed in timed", "1 0 0 p3 0 0\n2 <= 1 EF 0 1\n3 <= 5 EF 0 2\n", {1, 2, 3, 4, 5}},
+    {"timed in timed", "1 0 0 p3 0 0\n2 <= 1 EF 0 1\n3 <= 5 EF 0 2\n",
+     {1, 2, 3, 4, 5}},
 };
 
 TEST(Sat, PausedJob) {
@@ -74,7 +76,8 @@ TEST(Sat, FirstHitTimesOfTheChain) {
 // tx runs 5 units on its own; t0 and t1 take 2 and then 1 of them:
 // 0 -2-> 1 -1-> 2 -2-> 3, where tx has run 0, 2, 3 units on entering 0, 1, 2
 // and is no longer enabled in 3
-const std::string kClockRows = "tx 0. 4. 5 1 0\nt0 1. 2. 2 1 0\nt1 2. 3. 1 1 0\n";
+const std::string kClockRows =
+    "tx 0. 4. 5 1 0\nt0 1. 2. 2 1 0\nt1 2. 3. 1 1 0\n";
 const std::string kClockPlaces = "0 pq 1\n1 p0 1\n2 p1 0\n3 p2 0\n4 pr 0\n";
 
 TEST(Sat, ClockAtom) {
@@ -101,7 +104,8 @@ TEST(Sat, ClockAtom) {
 // From 0 two firings of no time lead to the target 1 and to 2, which needs
 // 5 more units: not every path reaches the target within 3.
 TEST(Sat, SlowestPathCountsEvenAfterAQuickOne) {
-    const std::string rows = "ta 0. 1. 0 1 0\ntb 0. 2. 0 1 0\ntc 2. 1. 5 1 0\n";
+    const std::string rows =
+        "ta 0. 1. 0 1 0\ntb 0. 2. 0 1 0\ntc 2. 1. 5 1 0\n";
     const std::string placeRows = "0 p0 1\n1 pg 0\n2 p2 0\n";
     Built b = build(net(rows, placeRows, "1 0 0 pg 0 0\n2 <= 3 AF 0 1\n"));
     Evaluation e(b.net, b.graph, b.net.formulas[0]);
@@ -132,7 +136,8 @@ TEST(Sat, QuickestPathFoundLateStillReachesEarlierStates) {
 // 0 and 1 pass the token back and forth, 2 units a step; from 0 it may also
 // go to the target 2. The longest way to 2 has no end.
 TEST(Sat, CycleOfPositiveTimeIsUnbounded) {
-    const std::string rows = "t1 0. 1. 2 1 0\ntT 0. 2. 2 1 0\nt2 1. 0. 2 1 0\n";
+    const std::string rows =
+        "t1 0. 1. 2 1 0\ntT 0. 2. 2 1 0\nt2 1. 0. 2 1 0\n";
     const std::string placeRows = "0 pa 1\n1 pb 0\n2 pT 0\n";
     Built b = build(net(rows, placeRows, "1 0 0 pT 0 0\n2 >= 100 EF 0 1\n"));
     Evaluation e(b.net, b.graph, b.net.formulas[0]);
@@ -145,7 +150,8 @@ TEST(Sat, CycleOfPositiveTimeIsUnbounded) {
     EXPECT_EQ(sat(build(net(rows, placeRows, "1 0 0 pT 0 0\n2 0 0 AF 0 1\n"))),
               std::vector<int>{2});
     // the same cycle taking no time: the way is long, not the time
-    const std::string instant = "t1 0. 1. 0 1 0\ntT 0. 2. 0 1 0\nt2 1. 0. 0 1 0\n";
+    const std::string instant =
+        "t1 0. 1. 0 1 0\ntT 0. 2. 0 1 0\nt2 1. 0. 0 1 0\n";
     EXPECT_EQ(sat(build(net(instant, placeRows,
                             "1 0 0 pT 0 0\n2 >= 1 EF 0 1\n"))),
               std::vector<int>{});
