@@ -273,6 +273,8 @@ bool placeList(Input& s, ShortList<int>& list, const std::string& what,
         return true;
     }
     for (;;) {
+        if (s.skipBlanks() == EOF)
+            return s.failAtEnd(what + " has no closing '.'");
         int q, line;
         if (!integer(s, q, line, "a place number"))
             return false;
