@@ -169,4 +169,21 @@ TEST(Sat, SharedNodesAreEvaluatedOnce) {
     EXPECT_EQ(sat(build(pausedJob(rows))), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// Every list an evaluation computes is its own, one per node, and goes with
+// it (the sanitizer run checks that nothing outlives it).
+TEST(Sat, EveryNodeKeepsItsList) {
+    Built b = build(pausedJob("1 0 0 p0 0 0\n2 0 0 p3 0 0\n3 < 5 AU 1 2\n"
+                              "4 0 0 AG 0 3\n5 0 0 Rarrow 4 1\n"
+                              "6 > 1 EF 0 5\n"));
+    Evaluation e(b.net, b.graph, b.net.formulas[0]);
+    EXPECT_EQ(items(Sat(e, 6)), std::vector<int>{});
+    const std::vector<int> kept[] = {
+        {0, 1, 2, 3, 4}, {5}, {2, 3, 4, 5}, {2, 3, 4, 5}, {0, 1, 2, 3, 4}, {}};
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(e.results[k].has_value());
+        EXPECT_EQ(items(*e.results[k]), kept[k - 1]);
+    }
+}
+
 } // namespace
