@@ -1,6 +1,6 @@
 // tctl.cc: the harness bodies of tctlcheck: reading alone, and whole runs
-// (read, state graph, every formula with its search for x). Each input
-// starts and ends with initTables(), as one process checking many nets.
+// (read, state graph, every formula with its search for x). Every input
+// gets a Net and a Graph of its own; nothing outlives it.
 
 #include <cstdio>
 #include <sstream>
@@ -8,7 +8,7 @@
 
 #include "harness.h"
 #include "oracle.h"
-#include "tctl.h"
+#include "verify.h"
 
 namespace {
 
@@ -16,48 +16,52 @@ namespace {
 // tables (30 places and transitions, 100 states).
 const std::size_t RUN_BYTES = 8192;
 
-bool readBytes(const std::uint8_t* data, std::size_t size) {
+// The verdict lines of whole runs go nowhere.
+std::FILE* nowhere() {
+    static std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr)
+        finding("cannot open /dev/null");
+    return sink;
+}
+
+// A refusal line shows no raw byte of the input: printable ASCII only, and
+// short whatever the input.
+void checkShown(const std::string& err) {
+    for (std::size_t i = 0; i + 1 < err.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(err[i]);
+        if (c < 0x20 || c >= 0x7f)
+            finding("refusal line with a raw byte: " + shown(err));
+    }
+    if (err.size() > 400)
+        finding("refusal line of " + std::to_string(err.size()) + " bytes");
+}
+
+bool readBytes(const std::uint8_t* data, std::size_t size, Net& net) {
     std::istringstream in(
         std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream err;
-    bool accepted = readNet(in, FUZZ_FILE, err);
+    bool accepted = readNet(in, FUZZ_FILE, err, net);
     checkVerdict(accepted, err.str(), "tctlcheck", data, size);
+    checkShown(err.str());
     return accepted;
-}
-
-// Every list of the last input is released.
-void reset() {
-    initTables();
-    if (listNodesInUse != 0)
-        finding(std::to_string(listNodesInUse) +
-                " state list nodes outlive their input");
 }
 
 }  // namespace
 
-// The verdict lines of whole runs go nowhere.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!std::freopen("/dev/null", "w", stdout))
-        finding("cannot send standard output to /dev/null");
-    return 0;
-}
-
 int fuzzRead(const std::uint8_t* data, std::size_t size) {
-    reset();
-    readBytes(data, size);
-    reset();
+    Net net;
+    readBytes(data, size, net);
     return 0;
 }
 
 int fuzzRun(const std::uint8_t* data, std::size_t size) {
     if (size > RUN_BYTES)
         return -1;
-    reset();
-    if (readBytes(data, size)) {
-        generateGraph();
-        if (lastState != MAX_STATES)
-            verifyFormulas(listLength(allStates), clockMs());
+    Net net;
+    if (readBytes(data, size, net)) {
+        Graph graph = generateGraph(net);
+        if (!graph.tooManyStates)
+            verifyFormulas(net, graph, nowhere());
     }
-    reset();
     return 0;
 }

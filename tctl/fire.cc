@@ -1,151 +1,126 @@
-// fire.cc: the timed firing rule. Takes transitions (read.cc); says which
-// transitions fire next from a state and builds the successor of each firing,
-// with the clocks carried over, restarted, frozen or resumed. Allocates nothing.
-#include "tctl.h"
+// fire.cc: the timed firing rule. Takes the transitions of the Net
+// (read.cc); says which transitions fire next from a state and builds the
+// successor of each firing, with the clocks carried over, restarted, frozen
+// or resumed. Assumes the reader's checks: list entries name places of the
+// net, delays are 0 or more. Allocates nothing.
+#include "fire.h"
 
-int enabledList[LIST_LEN];
-int candidates[LIST_LEN];
-int fireList[LIST_LEN];
-int curDelay;
-state emptyState;
-state succState;
+namespace {
 
-// position of v in a -1-ended list of 30 entries, or -1
-template <class T>
-static int indexOf(const T* list, int v)
-{
-    for (int k = 0; k < LIST_LEN && list[k] != -1; ++k)
-        if (list[k] == v)
+// position of transition u in a clock list, or -1
+int clockOf(const ShortList<Clock>& clocks, int u) {
+    for (int k = 0; k < clocks.size(); ++k)
+        if (clocks[k].transition == u)
             return k;
     return -1;
 }
 
-static bool named(int u)
-{
-    return u < MAX_TRANSITIONS && transitions[u].name[0] != '\0';
+bool isMarked(const ShortList<Tokens>& marking, int q) {
+    for (const Tokens& m : marking)
+        if (m.place == q)
+            return true;
+    return false;
 }
 
-int minClock(const int* list)
-{
+} // namespace
+
+int minClock(const ShortList<Clock>& running) {
     int m = HORIZON;
-    for (int k = 0; k < LIST_LEN && list[k] != -1; ++k)
-        if (list[k] < HORIZON && list[k] < m)
-            m = list[k];
+    for (const Clock& c : running)
+        if (c.time < m)
+            m = c.time;
     return m == HORIZON ? -1 : m;
 }
 
 // Starts at 0.0, so a due transition of negative priority never fires.
-float maxPriority(const int* list)
-{
+float maxPriority(const Net& net, const ShortList<int>& transitions) {
     float p = 0.0f;
-    for (int k = 0; k < LIST_LEN && list[k] != -1; ++k)
-        if (transitions[list[k]].priority > p)
-            p = transitions[list[k]].priority;
+    for (int u : transitions)
+        if (net.transitions[u].priority > p)
+            p = net.transitions[u].priority;
     return p;
 }
 
-// enabledList = { u : every place of pre u is marked }, ascending
-void enabledSet(const short* marking)
-{
-    for (int k = 0; k < LIST_LEN; ++k)
-        enabledList[k] = -1;
-    int n = 0;
-    for (int u = 0; named(u); ++u) {
-        const short* pre = transitions[u].pre;
-        bool enabled = true;
-        for (int k = 0; k < LIST_LEN && pre[k] != -1 && enabled; ++k)
-            enabled = indexOf(marking, pre[k]) != -1;
-        if (enabled)
-            enabledList[n++] = u;
+// One token in each input place is enough, whatever the counts.
+ShortList<int> enabledSet(const Net& net, const ShortList<Tokens>& marking) {
+    ShortList<int> enabled;
+    int n = static_cast<int>(net.transitions.size());
+    for (int u = 0; u < n; ++u) {
+        bool all = true;
+        for (int q : net.transitions[u].pre)
+            all = all && isMarked(marking, q);
+        if (all)
+            enabled.push(u);
     }
+    return enabled;
 }
 
-// fireList = { u in enabled S : least remaining time below the horizon,
-//              highest priority }, ascending
-void nextFiring(const state& S)
-{
-    for (int k = 0; k < LIST_LEN; ++k)
-        fireList[k] = candidates[k] = -1;
-    int m = minClock(S.remaining);
+ShortList<int> nextFiring(const Net& net, const State& S) {
+    ShortList<int> firing;
+    int m = minClock(S.running);
     if (m == -1)
-        return;
-    int n = 0;
-    for (int k = 0; k < LIST_LEN && S.enabled[k] != -1; ++k)
-        if (S.remaining[k] == m)
-            candidates[n++] = S.enabled[k];
-    float p = maxPriority(candidates);
-    n = 0;
-    for (int k = 0; k < LIST_LEN && candidates[k] != -1; ++k)
-        if (transitions[candidates[k]].priority == p)
-            fireList[n++] = candidates[k];
+        return firing;
+    ShortList<int> candidates;
+    for (const Clock& c : S.running)
+        if (c.time == m)
+            candidates.push(c.transition);
+    float p = maxPriority(net, candidates);
+    for (int u : candidates)
+        if (net.transitions[u].priority == p)
+            firing.push(u);
+    return firing;
 }
 
-static void addToken(state& N, int& n, int q, int count)
-{
-    N.markedPlaces[n] = q;
-    N.markedTokens[n] = count;
-    ++n;
-}
-
-state fire(const state& S, int t)
-{
-    const transition& tr = transitions[t];
-    state& N = succState;
-    N = emptyState;
+Firing fire(const Net& net, const State& S, int t) {
+    const Transition& tr = net.transitions[t];
+    Firing f;
+    State& N = f.next;
 
     // tokens: survivors in S's order, then newly marked places
-    int n = 0;
-    for (int k = 0; k < LIST_LEN && S.markedPlaces[k] != -1; ++k) {
-        int q = S.markedPlaces[k];
-        int c = S.markedTokens[k];
-        bool in = indexOf(tr.pre, q) != -1;
-        bool out = indexOf(tr.post, q) != -1;
+    for (const Tokens& m : S.marking) {
+        bool in = indexOf(tr.pre, m.place) != -1;
+        bool out = indexOf(tr.post, m.place) != -1;
         if (in == out)
-            addToken(N, n, q, c);
+            N.marking.push(m);
         else if (out)
-            addToken(N, n, q, c + 1);
-        else if (c > 1)
-            addToken(N, n, q, c - 1);
+            N.marking.push({m.place, m.count + 1});
+        else if (m.count > 1)
+            N.marking.push({m.place, m.count - 1});
     }
-    for (int k = 0; k < LIST_LEN && tr.post[k] != -1; ++k)
-        if (indexOf(S.markedPlaces, tr.post[k]) == -1)
-            addToken(N, n, tr.post[k], 1);
+    for (int q : tr.post)
+        if (!isMarked(S.marking, q))
+            N.marking.push({q, 1});
 
-    int fired = indexOf(S.enabled, t);
-    curDelay = S.remaining[fired];
+    int fired = clockOf(S.running, t);
+    f.delay = S.running[fired].time;
 
-    enabledSet(N.markedPlaces);
-    for (int i = 0; i < LIST_LEN; ++i) {
-        int u = enabledList[i];
-        N.enabled[i] = u;
-        if (u == -1)
-            continue;
-        int kk = indexOf(S.enabled, u);
-        int q = indexOf(S.suspended, u);
+    for (int u : enabledSet(net, N.marking)) {
+        int kk = clockOf(S.running, u);
+        int q = clockOf(S.frozen, u);
+        int time;
         if (kk != -1 && kk != fired)
-            N.remaining[i] = S.remaining[kk] - curDelay;   // carried over
+            time = S.running[kk].time - f.delay;      // carried over
         else if (u == t)
-            N.remaining[i] = tr.delay;                     // restarted
-        else if (transitions[u].is_suspend && q != -1)
-            N.remaining[i] = S.frozen[q];                  // resumed
+            time = tr.delay;                          // restarted
+        else if (q != -1)
+            time = S.frozen[q].time;                  // resumed
         else
-            N.remaining[i] = transitions[u].delay;         // started
+            time = net.transitions[u].delay;          // started
+        N.running.push({u, time});
     }
 
     // The fired transition never keeps a clock, even when suspendable.
-    int f = 0;
-    for (int v = 0; named(v); ++v) {
-        if (!transitions[v].is_suspend || v == t || indexOf(N.enabled, v) != -1)
+    int n = static_cast<int>(net.transitions.size());
+    for (int v = 0; v < n; ++v) {
+        if (!net.transitions[v].suspendable || v == t ||
+            clockOf(N.running, v) != -1)
             continue;
-        int q = indexOf(S.suspended, v);
-        int kk = indexOf(S.enabled, v);
-        if (q != -1) {
-            N.suspended[f] = v;
-            N.frozen[f++] = S.frozen[q];
-        } else if (kk != -1) {
-            N.suspended[f] = v;
-            N.frozen[f++] = S.remaining[kk] - curDelay;
-        }
+        int q = clockOf(S.frozen, v);
+        int kk = clockOf(S.running, v);
+        if (q != -1)
+            N.frozen.push(S.frozen[q]);                         // stays
+        else if (kk != -1)
+            N.frozen.push({v, S.running[kk].time - f.delay});   // freezes
     }
-    return N;
+    return f;
 }

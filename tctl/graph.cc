@@ -1,115 +1,101 @@
-// graph.cc: the timed state graph. Takes places and transitions (read.cc) and
-// the firing rule (fire.cc); explores breadth-first from the initial marking,
-// finds states seen before through hashTable, and leaves states, graph,
-// lastState and allStates. Stops when a 101st distinct state turns up.
-#include "tctl.h"
+// graph.cc: the timed state graph. Takes the Net (read.cc) and the firing
+// rule (fire.cc); explores breadth-first from the initial marking, finds
+// states seen before through the hash chains, and leaves a Graph of at most
+// 100 states with the edges of every state explored, each with the time
+// that elapsed.
+#include "graph.h"
 
-state states[MAX_STATES];
-int lastState;
-stateEdges graph[MAX_STATES];
-stateNode* hashTable[HASH_SIZE];
-stateNode* allStates;
+namespace {
 
-// Token counts and clocks stay out of the key: states that differ only in
-// them share a chain.
-static int hashKey(const state& s)
-{
-    int sum = 0;
-    for (int k = 0; k < LIST_LEN && s.markedPlaces[k] != -1; ++k)
-        sum += s.markedPlaces[k];
-    return sum % HASH_SIZE;
-}
-
-static int tokensOf(const state& s, int q)
-{
-    for (int k = 0; k < LIST_LEN && s.markedPlaces[k] != -1; ++k)
-        if (s.markedPlaces[k] == q)
-            return s.markedTokens[k];
+int tokensOf(const State& s, int q) {
+    for (const Tokens& m : s.marking)
+        if (m.place == q)
+            return m.count;
     return 0;
 }
 
+// the places in ascending number, the clocks of the transitions enabled
+State initialState(const Net& net) {
+    State s0;
+    int n = static_cast<int>(net.places.size());
+    for (int q = 0; q < n; ++q)
+        if (net.places[q].tokens != 0)
+            s0.marking.push({q, net.places[q].tokens});
+    for (int u : enabledSet(net, s0.marking))
+        s0.running.push({u, net.transitions[u].delay});
+    return s0;
+}
+
+// Number of the stored state equal to N, or of N itself once stored; -1
+// when N would be the 101st state.
+int findOrStore(Graph& g, const State& N) {
+    std::vector<int>& chain = g.chains[hashKey(N)];
+    for (int s : chain)
+        if (sameState(N, g.states[s]))
+            return s;
+    if (g.states.size() == static_cast<std::size_t>(MAX_STATES))
+        return -1;
+    int s = static_cast<int>(g.states.size());
+    g.states.push_back(N);
+    g.edges.emplace_back();
+    chain.push_back(s);
+    return s;
+}
+
+} // namespace
+
+int hashKey(const State& s) {
+    int sum = 0;
+    for (const Tokens& m : s.marking)
+        sum += m.place;
+    return sum % HASH_SIZE;
+}
+
 // Markings are equal as sets of (place, count), whatever the order of their
-// entries; the clock lists are compared whole, frozen clocks included, since a
-// frozen clock changes what the state can do later.
-bool sameState(const state& A, const state& B)
-{
-    for (int k = 0; k < LIST_LEN && A.markedPlaces[k] != -1; ++k)
-        if (tokensOf(B, A.markedPlaces[k]) != A.markedTokens[k])
+// entries; the clock lists are compared whole, frozen clocks included, since
+// a frozen clock changes what the state can do later.
+bool sameState(const State& A, const State& B) {
+    if (A.marking.size() != B.marking.size())
+        return false;
+    for (const Tokens& m : A.marking)
+        if (tokensOf(B, m.place) != m.count)
             return false;
-    for (int k = 0; k < LIST_LEN && B.markedPlaces[k] != -1; ++k)
-        if (tokensOf(A, B.markedPlaces[k]) != B.markedTokens[k])
+    if (A.running.size() != B.running.size() ||
+        A.frozen.size() != B.frozen.size())
+        return false;
+    for (int k = 0; k < A.running.size(); ++k)
+        if (A.running[k].transition != B.running[k].transition ||
+            A.running[k].time != B.running[k].time)
             return false;
-    for (int k = 0; k < LIST_LEN; ++k)
-        if (A.enabled[k] != B.enabled[k] || A.remaining[k] != B.remaining[k] ||
-            A.suspended[k] != B.suspended[k] || A.frozen[k] != B.frozen[k])
+    for (int k = 0; k < A.frozen.size(); ++k)
+        if (A.frozen[k].transition != B.frozen[k].transition ||
+            A.frozen[k].time != B.frozen[k].time)
             return false;
     return true;
 }
 
-static void initialState()
-{
-    state& s0 = states[0];
-    s0 = emptyState;
-    int n = 0;
-    for (int i = 0; i < MAX_PLACES && places[i].name[0] != '\0'; ++i)
-        if (places[i].tokens != 0) {
-            s0.markedPlaces[n] = i;
-            s0.markedTokens[n++] = places[i].tokens;
-        }
-    enabledSet(s0.markedPlaces);
-    for (int k = 0; k < LIST_LEN && enabledList[k] != -1; ++k) {
-        s0.enabled[k] = enabledList[k];
-        s0.remaining[k] = transitions[enabledList[k]].delay;
-    }
-    stateNode* last = nullptr;
-    append(hashTable[hashKey(s0)], last, 0);
-    lastState = 0;
-}
-
-// Number of the stored state equal to N, or of N itself once stored; -1 when
-// N would be the 101st state.
-static int findOrStore(const state& N)
-{
-    stateNode*& chain = hashTable[hashKey(N)];
-    stateNode* last = nullptr;
-    for (stateNode* node = chain; node != nullptr; node = node->next) {
-        if (sameState(N, states[node->stateIndex]))
-            return node->stateIndex;
-        last = node;
-    }
-    if (++lastState == MAX_STATES)
-        return -1;
-    states[lastState] = N;
-    append(chain, last, lastState);
-    return lastState;
-}
-
-void generateGraph()
-{
-    initialState();
-    for (int i = 0; i <= lastState && lastState < MAX_STATES; ++i) {
-        nextFiring(states[i]);
-        for (int j = 0; j < LIST_LEN && fireList[j] != -1; ++j) {
-            state N = fire(states[i], fireList[j]);
-            int target = findOrStore(N);
-            if (target == -1)
+Graph generateGraph(const Net& net) {
+    Graph g;
+    g.states.reserve(MAX_STATES);
+    g.edges.reserve(MAX_STATES);
+    findOrStore(g, initialState(net));
+    for (std::size_t i = 0; i < g.states.size() && !g.tooManyStates; ++i) {
+        for (int t : nextFiring(net, g.states[i])) {
+            Firing f = fire(net, g.states[i], t);
+            int target = findOrStore(g, f.next);
+            if (target == -1) {
+                g.tooManyStates = true;
                 break;
-            graph[i].succ[j] = target;
-            graph[i].edgeDelay[j] = curDelay;
+            }
+            g.edges[i].push({target, f.delay});
         }
     }
-    stateNode* last = nullptr;
-    for (int s = 0; s <= lastState && s < MAX_STATES; ++s)
-        append(allStates, last, s);
+    return g;
 }
 
-void releaseGraph()
-{
-    for (stateNode*& chain : hashTable) {
-        release(chain);
-        chain = nullptr;
-    }
-    release(allStates);
-    allStates = nullptr;
-    lastState = 0;
+StateList allStates(const Graph& graph) {
+    StateList all;
+    for (std::size_t s = 0; s < graph.states.size(); ++s)
+        all.append(static_cast<int>(s));
+    return all;
 }

@@ -1,111 +1,67 @@
-// lists.cc: sets of states as singly linked lists of state numbers in
-// ascending order. Every operation builds a new list and leaves its inputs as
-// they are; a list is freed only by release, node by node.
-#include "tctl.h"
+// lists.cc: the set operations on ascending state lists. Each builds a new
+// list by one merge pass over its inputs and leaves them as they are.
+#include "lists.h"
 
-long listNodesInUse = 0;
+#include <algorithm>
+#include <cassert>
 
-void append(stateNode*& first, stateNode*& last, int v)
-{
-    stateNode* node = new stateNode{v, nullptr};
-    ++listNodesInUse;
-    if (first == nullptr)
-        first = node;
-    else
-        last->next = node;
-    last = node;
+StateList StateList::copy() const {
+    StateList c;
+    c.states = states;
+    return c;
 }
 
-void release(stateNode* list)
-{
-    while (list != nullptr) {
-        stateNode* next = list->next;
-        delete list;
-        --listNodesInUse;
-        list = next;
-    }
+void StateList::append(int s) {
+    assert(states.empty() || states.back() < s);
+    states.push_back(s);
 }
 
-// first node of B whose number is not below v, or null
-static const stateNode* seek(const stateNode* B, int v)
-{
-    while (B != nullptr && B->stateIndex < v)
-        B = B->next;
-    return B;
+bool StateList::has(int s) const {
+    return std::binary_search(states.begin(), states.end(), s);
 }
 
-bool isMember(const stateNode* Z, int v)
-{
-    const stateNode* z = seek(Z, v);
-    return z != nullptr && z->stateIndex == v;
-}
-
-// intersect(A, B) = { a in A : a in B }
-stateNode* intersect(const stateNode* A, const stateNode* B)
-{
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    for (; A != nullptr; A = A->next)
-        if (isMember(B, A->stateIndex))
-            append(first, last, A->stateIndex);
-    return first;
-}
-
-// unite(A, B) = A union B, by one merge pass
-stateNode* unite(const stateNode* A, const stateNode* B)
-{
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    while (A != nullptr && B != nullptr) {
-        if (A->stateIndex < B->stateIndex) {
-            append(first, last, A->stateIndex);
-            A = A->next;
-        } else if (A->stateIndex > B->stateIndex) {
-            append(first, last, B->stateIndex);
-            B = B->next;
+StateList intersect(const StateList& A, const StateList& B) {
+    StateList R;
+    auto a = A.begin(), b = B.begin();
+    while (a != A.end() && b != B.end()) {
+        if (*a < *b) {
+            ++a;
+        } else if (*b < *a) {
+            ++b;
         } else {
-            append(first, last, A->stateIndex);
-            A = A->next;
-            B = B->next;
+            R.append(*a);
+            ++a;
+            ++b;
         }
     }
-    for (; A != nullptr; A = A->next)
-        append(first, last, A->stateIndex);
-    for (; B != nullptr; B = B->next)
-        append(first, last, B->stateIndex);
-    return first;
+    return R;
 }
 
-// subtract(A, B) = { a in A : a not in B }
-stateNode* subtract(const stateNode* A, const stateNode* B)
-{
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    for (; A != nullptr; A = A->next)
-        if (!isMember(B, A->stateIndex))
-            append(first, last, A->stateIndex);
-    return first;
-}
-
-bool sameList(const stateNode* Z, const stateNode* Y)
-{
-    while (Z != nullptr && Y != nullptr && Z->stateIndex == Y->stateIndex) {
-        Z = Z->next;
-        Y = Y->next;
+StateList unite(const StateList& A, const StateList& B) {
+    StateList R;
+    auto a = A.begin(), b = B.begin();
+    while (a != A.end() || b != B.end()) {
+        if (b == B.end() || (a != A.end() && *a < *b)) {
+            R.append(*a++);
+        } else if (a == A.end() || *b < *a) {
+            R.append(*b++);
+        } else {
+            R.append(*a);
+            ++a;
+            ++b;
+        }
     }
-    return Z == nullptr && Y == nullptr;
+    return R;
 }
 
-// copyList(A) = A, as a list of its own
-stateNode* copyList(const stateNode* A)
-{
-    return unite(A, nullptr);
-}
-
-int listLength(const stateNode* A)
-{
-    int n = 0;
-    for (; A != nullptr; A = A->next)
-        ++n;
-    return n;
+StateList subtract(const StateList& A, const StateList& B) {
+    StateList R;
+    auto b = B.begin();
+    for (int a : A) {
+        while (b != B.end() && *b < a)
+            ++b;
+        if (b == B.end() || *b != a)
+            R.append(a);
+    }
+    return R;
 }

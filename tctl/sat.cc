@@ -1,166 +1,139 @@
-// sat.cc: TCTL evaluation over the timed state graph. Takes the formula nodes
-// (read.cc, which refused every node this file cannot evaluate), states and
-// graph (graph.cc); every set is an ascending state list (lists.cc).
-// Within one evaluation each node is evaluated once: a node may be the child
-// of several others, and a formula of 99 rows can describe about 2^98 paths.
-#include "tctl.h"
+// sat.cc: TCTL evaluation over the timed state graph. Takes the formula's
+// nodes (read.cc, which refused every node this file cannot evaluate) and
+// the Graph (graph.cc); every set is a StateList (lists.cc). Leaves the
+// result of each node evaluated in the Evaluation, and the times of the last
+// timed operator in its minT and maxT.
+// Within one evaluation each node is evaluated once: a formula of 99 rows
+// can describe about 2^98 paths.
+#include "sat.h"
 
 #include <cassert>
-#include <cstring>
-#include <map>
 
-long long minT[MAX_STATES];
-long long maxT[MAX_STATES];
-long long unsetTimes[MAX_STATES];
-
-// the list of every node evaluated since the last forgetResults
-static std::map<const formula*, stateNode*> results;
-
-void forgetResults()
-{
-    for (auto& r : results)
-        release(r.second);
-    results.clear();
+Evaluation::Evaluation(const Net& net, const Graph& graph,
+                       const Formula& formula)
+    : net(net), graph(graph), formula(formula), all(allStates(graph)),
+      results(formula.nodes.size()) {
+    minT.fill(-1);
+    maxT.fill(-1);
 }
+
+namespace {
 
 enum Step { E_STEP, A_STEP };
 
-static bool is(const char* text, const char* word)
-{
-    return std::strcmp(text, word) == 0;
-}
-
-static int edgeCount(int x)
-{
-    int j = 0;
-    while (j < LIST_LEN && graph[x].succ[j] != -1)
-        ++j;
-    return j;
-}
-
-// { s in S : a place named f->op holds tokens in s }
-static stateNode* placeProp(const stateNode* S, const formula* f)
-{
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    for (; S != nullptr; S = S->next) {
-        const short* marked = states[S->stateIndex].markedPlaces;
-        for (int k = 0; k < LIST_LEN && marked[k] != -1; ++k)
-            if (is(places[marked[k]].name, f->op)) {
-                append(first, last, S->stateIndex);
+// { s : a place named op holds tokens in s }
+StateList placeProp(const Evaluation& e, const std::string& op) {
+    std::array<bool, MAX_PLACES> named{};
+    for (std::size_t q = 0; q < e.net.places.size(); ++q)
+        named[q] = e.net.places[q].name == op;
+    StateList R;
+    for (int s : e.all)
+        for (const Tokens& m : e.graph.states[s].marking)
+            if (named[m.place]) {
+                R.append(s);
                 break;
             }
-    }
-    return first;
+    return R;
 }
 
-// { s in S : the clock of transition f->op passes f->bound while in s }
-static stateNode* clockAtom(const stateNode* S, const formula* f)
-{
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    for (; S != nullptr; S = S->next) {
-        int s = S->stateIndex;
-        const state& st = states[s];
+// { s : the clock of transition f.op passes f.bound while in s }
+StateList clockAtom(const Evaluation& e, const Node& f) {
+    StateList R;
+    for (int s : e.all) {
+        const State& st = e.graph.states[s];
         int k = 0;
-        while (k < LIST_LEN && st.enabled[k] != -1 &&
-               !is(transitions[st.enabled[k]].name, f->op))
+        while (k < st.running.size() &&
+               e.net.transitions[st.running[k].transition].name != f.op)
             ++k;
-        if (k == LIST_LEN || st.enabled[k] == -1)
+        if (k == st.running.size())
             continue;
         // time already run on the clock when s is entered
-        int c = transitions[st.enabled[k]].delay - st.remaining[k];
-        if (c > f->bound)
+        const Clock& c = st.running[k];
+        int ran = e.net.transitions[c.transition].delay - c.time;
+        if (ran > f.bound)
             continue;
-        for (int j = 0; j < edgeCount(s); ++j)
-            if (c + graph[s].edgeDelay[j] >= f->bound) {
-                append(first, last, s);
+        for (const Edge& edge : e.graph.edges[s])
+            if (ran + edge.delay >= f.bound) {
+                R.append(s);
                 break;
             }
     }
-    return first;
+    return R;
 }
 
-static bool someSuccIn(int x, const stateNode* Z)
-{
-    for (int j = 0; j < edgeCount(x); ++j)
-        if (isMember(Z, graph[x].succ[j]))
+bool someSuccIn(const ShortList<Edge>& edges, const StateList& Z) {
+    for (const Edge& edge : edges)
+        if (Z.has(edge.to))
             return true;
     return false;
 }
 
 // A deadlock is in no A step: it has no successor to vouch for it.
-static bool allSuccIn(int x, const stateNode* Z)
-{
-    for (int j = 0; j < edgeCount(x); ++j)
-        if (!isMember(Z, graph[x].succ[j]))
+bool allSuccIn(const ShortList<Edge>& edges, const StateList& Z) {
+    for (const Edge& edge : edges)
+        if (!Z.has(edge.to))
             return false;
-    return edgeCount(x) > 0;
+    return !edges.empty();
 }
 
 // fixpoint(Z0, X, E) = least Z with Z = Z0 union { x in X : some succ in Z }
 // fixpoint(Z0, X, A) = least Z with Z = Z0 union { x in X : succs all in Z,
 //                                                   and at least one }
-// Takes Z0 over: it is released once superseded.
-static stateNode* fixpoint(stateNode* Z0, const stateNode* X, Step step)
-{
-    stateNode* Z = Z0;
-    stateNode* Y = nullptr;
-    while (!sameList(Z, Y)) {                       // done?
-        release(Y);
-        Y = Z;
-        stateNode* New = nullptr;
-        stateNode* last = nullptr;
-        for (const stateNode* x = X; x != nullptr; x = x->next) {
-            int s = x->stateIndex;
-            if (step == E_STEP ? someSuccIn(s, Y) : allSuccIn(s, Y))
-                append(New, last, s);               // one more step back
+StateList fixpoint(StateList Z, const StateList& X, Step step,
+                   const Graph& graph) {
+    for (;;) {
+        StateList New;
+        for (int x : X) {
+            const ShortList<Edge>& edges = graph.edges[x];
+            if (step == E_STEP ? someSuccIn(edges, Z) : allSuccIn(edges, Z))
+                New.append(x);                  // one more step back
         }
-        Z = unite(Y, New);
-        release(New);
+        StateList next = unite(Z, New);
+        if (next == Z)                          // done?
+            return Z;
+        Z = std::move(next);
     }
-    release(Y);
-    return Z;
 }
 
-// For each x of Z: minT[x] and maxT[x], the least and greatest time from x to
-// its first state of the targets along edges into Z; targets have 0.
+// For each x of Z: minT[x] and maxT[x], the least and greatest time from x
+// to its first state of the targets along edges into Z; targets have 0.
 // In an E form a path may circle inside Z: maxT is UNBOUNDED when a cycle of
 // positive time is reachable without passing a target. In an A form every
 // path from Z reaches the targets, so Z minus the targets has no cycle.
-static void firstHitTimes(const stateNode* Z, const stateNode* targets)
-{
-    std::memcpy(minT, unsetTimes, sizeof minT);
-    std::memcpy(maxT, unsetTimes, sizeof maxT);
-    bool inZ[MAX_STATES] = {};
-    bool target[MAX_STATES] = {};
-    for (const stateNode* z = Z; z != nullptr; z = z->next)
-        inZ[z->stateIndex] = true;
-    for (const stateNode* z = targets; z != nullptr; z = z->next) {
-        target[z->stateIndex] = true;
-        minT[z->stateIndex] = maxT[z->stateIndex] = 0;
+void firstHitTimes(Evaluation& e, const StateList& Z,
+                   const StateList& targets) {
+    e.minT.fill(-1);
+    e.maxT.fill(-1);
+    std::array<bool, MAX_STATES> inZ{};
+    std::array<bool, MAX_STATES> target{};
+    for (int z : Z)
+        inZ[z] = true;
+    for (int z : targets) {
+        target[z] = true;
+        e.minT[z] = e.maxT[z] = 0;
     }
 
     // Longest paths settle within |Z| passes; a state still growing in the
     // pass after that sits on or before a cycle of positive time.
-    bool endless[MAX_STATES] = {};
-    int passes = listLength(Z) + 1;
+    std::array<bool, MAX_STATES> endless{};
+    int passes = Z.size() + 1;
     bool changed = true;
     for (int pass = 1; pass <= passes && changed; ++pass) {
         changed = false;
-        for (const stateNode* z = Z; z != nullptr; z = z->next) {
-            int x = z->stateIndex;
-            for (int j = 0; j < edgeCount(x) && !target[x]; ++j) {
-                int v = graph[x].succ[j];
-                long long d = graph[x].edgeDelay[j];
-                if (!inZ[v] || minT[v] == -1)
+        for (int x : Z) {
+            if (target[x])
+                continue;
+            for (const Edge& edge : e.graph.edges[x]) {
+                int v = edge.to;
+                long long d = edge.delay;
+                if (!inZ[v] || e.minT[v] == -1)
                     continue;
-                if (minT[x] == -1 || minT[v] + d < minT[x]) {
-                    minT[x] = minT[v] + d;
+                if (e.minT[x] == -1 || e.minT[v] + d < e.minT[x]) {
+                    e.minT[x] = e.minT[v] + d;
                     changed = true;
                 }
-                if (maxT[x] == -1 || maxT[v] + d > maxT[x]) {
-                    maxT[x] = maxT[v] + d;
+                if (e.maxT[x] == -1 || e.maxT[v] + d > e.maxT[x]) {
+                    e.maxT[x] = e.maxT[v] + d;
                     changed = true;
                     if (pass == passes)
                         endless[x] = true;
@@ -171,102 +144,95 @@ static void firstHitTimes(const stateNode* Z, const stateNode* targets)
     // whatever reaches an endless state before a target is endless too
     for (changed = true; changed;) {
         changed = false;
-        for (const stateNode* z = Z; z != nullptr; z = z->next) {
-            int x = z->stateIndex;
-            for (int j = 0; j < edgeCount(x) && !endless[x] && !target[x]; ++j)
-                if (endless[graph[x].succ[j]])   // only states of Z - targets
+        for (int x : Z) {
+            if (endless[x] || target[x])
+                continue;
+            for (const Edge& edge : e.graph.edges[x])
+                if (endless[edge.to]) {   // only states of Z - targets
                     endless[x] = changed = true;
+                    break;
+                }
         }
     }
-    for (const stateNode* z = Z; z != nullptr; z = z->next)
-        if (endless[z->stateIndex])
-            maxT[z->stateIndex] = UNBOUNDED;
+    for (int z : Z)
+        if (endless[z])
+            e.maxT[z] = UNBOUNDED;
 }
 
 // Some path within the bound (E) looks at the quickest path for "<" and "<="
 // and at the slowest for ">" and ">="; every path (A) the other way round.
-static bool meetsBound(const formula* f, int z, Step step)
-{
-    bool upper = f->cmp[0] == '<';
-    long long t = (upper == (step == E_STEP)) ? minT[z] : maxT[z];
-    long long b = f->bound;
-    if (is(f->cmp, "<="))
+bool meetsBound(const Evaluation& e, const Node& f, int z, Step step) {
+    bool upper = f.cmp[0] == '<';
+    long long t = (upper == (step == E_STEP)) ? e.minT[z] : e.maxT[z];
+    long long b = f.bound;
+    if (f.cmp == "<=")
         return t <= b;
-    if (is(f->cmp, "<"))
+    if (f.cmp == "<")
         return t < b;
-    if (is(f->cmp, ">="))
+    if (f.cmp == ">=")
         return t >= b;
     return t > b;
 }
 
-// until(R, X, step) = fixpoint(R, X, step), filtered by the node's time bound
-// when it has one
-static stateNode* until(const formula* f, const stateNode* R,
-                        const stateNode* X, Step step)
-{
-    stateNode* Z = fixpoint(copyList(R), X, step);
-    if (is(f->cmp, "0"))
+// until(R, X, step) = fixpoint(R, X, step), filtered by the node's time
+// bound when it has one
+StateList until(Evaluation& e, const Node& f, const StateList& R,
+                const StateList& X, Step step) {
+    StateList Z = fixpoint(R.copy(), X, step, e.graph);
+    if (f.cmp == "0")
         return Z;
-    firstHitTimes(Z, R);
-    stateNode* first = nullptr;
-    stateNode* last = nullptr;
-    for (const stateNode* z = Z; z != nullptr; z = z->next)
-        if (meetsBound(f, z->stateIndex, step))
-            append(first, last, z->stateIndex);
-    release(Z);
-    return first;
+    firstHitTimes(e, Z, R);
+    StateList within;
+    for (int z : Z)
+        if (meetsBound(e, f, z, step))
+            within.append(z);
+    return within;
 }
 
-// Atoms go by the first letter of their name, operators by their whole text;
-// "true" never gets here, and the reader let no other text through.
-static stateNode* evaluate(stateNode* S, const formula* f)
-{
-    const char* op = f->op;
+// Atoms go by the first letter of their name, operators by their whole
+// text; the reader let no other text through.
+StateList evaluate(Evaluation& e, const Node& f) {
+    const std::string& op = f.op;
+    if (op == "true")
+        return e.all.copy();
     if (op[0] == 'p' || op[0] == 'c')
-        return placeProp(S, f);
+        return placeProp(e, op);
     if (op[0] == 't')
-        return clockAtom(S, f);
-    if (is(op, "and")) {
-        stateNode* L = Sat(S, f->left);
-        return intersect(L, Sat(S, f->right));
+        return clockAtom(e, f);
+    if (op == "and") {
+        const StateList& L = Sat(e, f.left);
+        return intersect(L, Sat(e, f.right));
     }
-    if (is(op, "or")) {
-        stateNode* L = Sat(S, f->left);
-        return unite(L, Sat(S, f->right));
+    if (op == "or") {
+        const StateList& L = Sat(e, f.left);
+        return unite(L, Sat(e, f.right));
     }
-    if (is(op, "not"))
-        return subtract(S, Sat(S, f->right));
-    if (is(op, "EU") || is(op, "AU")) {
-        stateNode* R = Sat(S, f->right);
-        stateNode* L = Sat(S, f->left);
-        return until(f, R, L, op[0] == 'E' ? E_STEP : A_STEP);
+    if (op == "not")
+        return subtract(e.all, Sat(e, f.right));
+    if (op == "EU" || op == "AU") {
+        const StateList& R = Sat(e, f.right);
+        const StateList& L = Sat(e, f.left);
+        return until(e, f, R, L, op[0] == 'E' ? E_STEP : A_STEP);
     }
-    if (is(op, "Rarrow")) {
-        stateNode* notL = subtract(S, Sat(S, f->left));
-        stateNode* result = unite(notL, Sat(S, f->right));
-        release(notL);
-        return result;
+    if (op == "Rarrow") {
+        StateList notL = subtract(e.all, Sat(e, f.left));
+        return unite(notL, Sat(e, f.right));
     }
-    if (is(op, "AG")) {
-        // AG R = S minus the states that can reach a state outside R
-        stateNode* Z = fixpoint(subtract(S, Sat(S, f->right)), S, E_STEP);
-        stateNode* result = subtract(S, Z);
-        release(Z);
-        return result;
+    if (op == "AG") {
+        // AG R = all minus the states that can reach a state outside R
+        StateList Z = fixpoint(subtract(e.all, Sat(e, f.right)), e.all,
+                               E_STEP, e.graph);
+        return subtract(e.all, Z);
     }
-    assert(is(op, "EF") || is(op, "AF"));
-    return until(f, Sat(S, f->right), S, op[0] == 'E' ? E_STEP : A_STEP);
+    assert(op == "EF" || op == "AF");
+    return until(e, f, Sat(e, f.right), e.all, op[0] == 'E' ? E_STEP : A_STEP);
 }
 
-// Sat(S, f) = { s in S : s satisfies f }
-stateNode* Sat(stateNode* S, const formula* f)
-{
-    if (is(f->op, "true"))
-        return S;
-    auto known = results.find(f);
-    if (known != results.end())
-        return known->second;
-    stateNode* result = evaluate(S, f);
-    results[f] = result;
-    return result;
+} // namespace
+
+const StateList& Sat(Evaluation& e, int k) {
+    assert(k >= 1 && k < static_cast<int>(e.results.size()));
+    if (!e.results[k])
+        e.results[k] = evaluate(e, e.formula.nodes[k]);
+    return *e.results[k];
 }

@@ -7,28 +7,21 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-// pairs of a list and the list at the same positions
-template <class Key>
-Pairs zipped(const Key* keys, const int* values)
-{
+Pairs clocks(const ShortList<Clock>& list) {
     Pairs out;
-    for (int k = 0; k < LIST_LEN && keys[k] != -1; ++k)
-        out.push_back({keys[k], values[k]});
+    for (const Clock& c : list)
+        out.push_back({c.transition, c.time});
     return out;
 }
 
-std::vector<int> firing()
-{
-    std::vector<int> out;
-    for (int k = 0; k < LIST_LEN && fireList[k] != -1; ++k)
-        out.push_back(fireList[k]);
-    return out;
+std::vector<int> listed(const ShortList<int>& list) {
+    return std::vector<int>(list.begin(), list.end());
 }
 
 // pausedJob, state by state: t1 borrows place 1 twice, each time freezing
 // t0's clock, which resumes where it stopped; t0 finally fires alone.
 struct Step {
-    Pairs marking, clocks, frozen;  // place:count, t:remaining, t:frozen
+    Pairs marking, running, frozen;  // place:count, t:time, t:frozen time
     std::vector<int> fires;
     int elapsed;
 };
@@ -41,26 +34,26 @@ const Step kPausedSteps[] = {
     {{{3, 1}},         {},               {},       {},  0},  // no successor
 };
 
-TEST(Fire, PausedJobStateByState)
-{
-    build(pausedJob());
-    state s = states[0];
+TEST(Fire, PausedJobStateByState) {
+    Built b = build(pausedJob());
+    State s = b.graph.states[0];
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("s" + std::to_string(i));
         const Step& step = kPausedSteps[i];
         EXPECT_EQ(marking(s), step.marking);
-        EXPECT_EQ(zipped(s.enabled, s.remaining), step.clocks);
-        EXPECT_EQ(zipped(s.suspended, s.frozen), step.frozen);
-        nextFiring(s);
-        EXPECT_EQ(firing(), step.fires);
-        if (step.fires.empty())
+        EXPECT_EQ(clocks(s.running), step.running);
+        EXPECT_EQ(clocks(s.frozen), step.frozen);
+        ShortList<int> firing = nextFiring(b.net, s);
+        EXPECT_EQ(listed(firing), step.fires);
+        if (firing.empty())
             break;
-        s = fire(s, fireList[0]);
-        EXPECT_EQ(curDelay, step.elapsed);
+        Firing f = fire(b.net, s, firing[0]);
+        EXPECT_EQ(f.delay, step.elapsed);
+        s = f.next;
     }
 }
 
-// fireList of the initial state of nets without places: every transition
+// nextFiring of the initial state of nets without places: every transition
 // has an empty pre list and is enabled from the start
 struct NextCase { const char* name; const char* rows; std::vector<int> fires; };
 const NextCase kNextCases[] = {
@@ -73,36 +66,33 @@ const NextCase kNextCases[] = {
     {"0.0 beats negatives",   "t0 . . 2 -1 0\nt1 . . 2 0 0\n",     {1}},
 };
 
-TEST(Fire, NextFiring)
-{
+TEST(Fire, NextFiring) {
     for (const NextCase& c : kNextCases) {
         SCOPED_TRACE(c.name);
-        build(net(c.rows, ""));
-        nextFiring(states[0]);
-        EXPECT_EQ(firing(), c.fires);
+        Built b = build(net(c.rows, ""));
+        EXPECT_EQ(listed(nextFiring(b.net, b.graph.states[0])), c.fires);
     }
 }
 
-TEST(Fire, TokenUpdate)
-{
+TEST(Fire, TokenUpdate) {
     // t0 takes from 0, 2 and 3 and gives to 1, 3 and 4
-    build(net("t0 0,2,3. 1,3,4. 1 1 0\n",
-              "0 p0 3\n1 p1 2\n2 p2 1\n3 p3 1\n4 p4 0\n"));
-    state s = fire(states[0], 0);
+    Built b = build(net("t0 0,2,3. 1,3,4. 1 1 0\n",
+                        "0 p0 3\n1 p1 2\n2 p2 1\n3 p3 1\n4 p4 0\n"));
+    State s = fire(b.net, b.graph.states[0], 0).next;
     // pre only: 3 -> 2, 1 -> gone; post only: 2 -> 3; both: kept; new: last
     EXPECT_EQ(marking(s), (Pairs{{0, 2}, {1, 3}, {3, 1}, {4, 1}}));
 
     // counts outgrow the 16 bits of the file without wrapping
-    build(net("t0 . 0. 1 1 0\n", "0 p0 32767\n"));
-    EXPECT_EQ(marking(fire(states[0], 0)), (Pairs{{0, 32768}}));
+    b = build(net("t0 . 0. 1 1 0\n", "0 p0 32767\n"));
+    EXPECT_EQ(marking(fire(b.net, b.graph.states[0], 0).next),
+              (Pairs{{0, 32768}}));
 }
 
-TEST(Fire, FiredClockRestarts)
-{
-    build(net("t0 . . 3 1 0\nt1 . . 5 1 0\n", ""));
-    state s = fire(states[0], 0);
-    EXPECT_EQ(curDelay, 3);
-    EXPECT_EQ(zipped(s.enabled, s.remaining), (Pairs{{0, 3}, {1, 2}}));
+TEST(Fire, FiredClockRestarts) {
+    Built b = build(net("t0 . . 3 1 0\nt1 . . 5 1 0\n", ""));
+    Firing f = fire(b.net, b.graph.states[0], 0);
+    EXPECT_EQ(f.delay, 3);
+    EXPECT_EQ(clocks(f.next.running), (Pairs{{0, 3}, {1, 2}}));
 }
 
 } // namespace

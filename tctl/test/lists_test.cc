@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 struct SetCase {
@@ -19,56 +21,47 @@ const SetCase kSetCases[] = {
     {"same states",    {0, 4, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}, {}},
     {"state 0 counts", {0},       {5},       {},        {0, 5},    {0}},
     {"B past A",       {2, 4},    {5, 9},    {},        {2, 4, 5, 9}, {2, 4}},
+    {"B before A",     {5, 9},    {2, 4},    {},        {2, 4, 5, 9}, {5, 9}},
 };
 
-TEST(Lists, SetOperations)
-{
-    long before = listNodesInUse;
+TEST(Lists, SetOperations) {
     for (const SetCase& c : kSetCases) {
         SCOPED_TRACE(c.name);
-        stateNode* A = makeList(c.A);
-        stateNode* B = makeList(c.B);
-        stateNode* both = intersect(A, B);
-        stateNode* either = unite(A, B);
-        stateNode* aOnly = subtract(A, B);
-        EXPECT_EQ(items(both), c.both);
-        EXPECT_EQ(items(either), c.either);
-        EXPECT_EQ(items(aOnly), c.aOnly);
-        // results are lists of their own: releasing them leaves A and B whole
-        EXPECT_TRUE(either == nullptr || (either != A && either != B));
-        release(both);
-        release(either);
-        release(aOnly);
+        StateList A = makeList(c.A);
+        StateList B = makeList(c.B);
+        EXPECT_EQ(items(intersect(A, B)), c.both);
+        EXPECT_EQ(items(unite(A, B)), c.either);
+        EXPECT_EQ(items(subtract(A, B)), c.aOnly);
+        // the inputs stay as they were
         EXPECT_EQ(items(A), c.A);
         EXPECT_EQ(items(B), c.B);
-        release(A);
-        release(B);
     }
-    EXPECT_EQ(listNodesInUse, before);
 }
 
-TEST(Lists, MembershipAndEquality)
-{
-    stateNode* a = makeList({1, 2});
-    stateNode* b = makeList({1, 2});
-    stateNode* c = makeList({1, 2, 5});
-    stateNode* zero = makeList({0});
-    EXPECT_TRUE(sameList(a, b));
-    EXPECT_FALSE(sameList(a, c));
-    EXPECT_FALSE(sameList(c, a));
-    EXPECT_TRUE(sameList(nullptr, nullptr));
-    EXPECT_FALSE(sameList(zero, nullptr));
-    EXPECT_TRUE(isMember(c, 5));
-    EXPECT_FALSE(isMember(c, 3));
-    EXPECT_FALSE(isMember(c, 6));
-    EXPECT_TRUE(isMember(zero, 0));
-    EXPECT_FALSE(isMember(nullptr, 0));
-    stateNode* copy = copyList(c);
-    EXPECT_NE(copy, c);
-    EXPECT_TRUE(sameList(copy, c));
-    EXPECT_EQ(listLength(copy), 3);
-    for (stateNode* l : {a, b, c, zero, copy})
-        release(l);
+TEST(Lists, MembershipAndEquality) {
+    StateList a = makeList({1, 2});
+    StateList b = makeList({1, 2});
+    StateList c = makeList({1, 2, 5});
+    StateList zero = makeList({0});
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a == c);
+    EXPECT_FALSE(c == a);
+    EXPECT_TRUE(StateList() == StateList());
+    EXPECT_FALSE(zero == StateList());
+    EXPECT_TRUE(c.has(5));
+    EXPECT_FALSE(c.has(3));
+    EXPECT_FALSE(c.has(6));
+    EXPECT_TRUE(zero.has(0));
+    EXPECT_FALSE(StateList().has(0));
+    StateList copy = c.copy();
+    EXPECT_TRUE(copy == c);
+    EXPECT_EQ(copy.size(), 3);
+    copy.append(7);             // a copy is a list of its own
+    EXPECT_EQ(items(c), (std::vector<int>{1, 2, 5}));
 }
+
+// Lists are moved or copied by name: a list has one owner.
+static_assert(!std::is_copy_constructible<StateList>::value, "");
+static_assert(std::is_nothrow_move_constructible<StateList>::value, "");
 
 } // namespace

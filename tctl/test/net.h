@@ -2,22 +2,28 @@
 // exactly as the program reads a file.
 #pragma once
 
-#include "tctl.h"
+#include "verify.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
-// Resets every table and reads `text`; the refusal line, if any, in *err.
-bool load(const std::string& text, std::string* err = nullptr);
-// load, then generate the state graph
-void build(const std::string& text);
-std::vector<int> items(const stateNode* list);
-// a list of its own, to be released by the caller
-stateNode* makeList(const std::vector<int>& states);
+// A net read from a text, and its state graph.
+struct Built {
+    Net net;
+    Graph graph;
+};
+
+// Reads `text` into `net`; the refusal line, if any, in *err.
+bool load(const std::string& text, Net& net, std::string* err = nullptr);
+// load, then generate the state graph; the test fails on a refusal
+Built build(const std::string& text);
+std::vector<int> items(const StateList& list);
+StateList makeList(const std::vector<int>& states);
 // marking of a state as place:count pairs, in list order
-std::vector<std::pair<int, int>> marking(const state& s);
-std::vector<int> succOf(int s);
-std::vector<int> delaysOf(int s);
+std::vector<std::pair<int, int>> marking(const State& s);
+std::vector<int> succOf(const Graph& g, int s);
+std::vector<int> delaysOf(const Graph& g, int s);
 // a whole file from transition rows and place rows; the formula rows default
 // to the one node "true"
 std::string net(const std::string& rows, const std::string& placeRows,

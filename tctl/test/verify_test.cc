@@ -1,8 +1,10 @@
 // The searches for x, through a validity the test controls: the values
-// tried, in order, and the value reported.
+// tried, in order, and the value reported; and the search on a whole net.
 #include "net.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -31,8 +33,7 @@ const SearchCase kSearches[] = {
      {500, 250, 125, 62, 31, 15, 7, 3, 1, 0}, X_NONE},
 };
 
-TEST(Verify, SearchForX)
-{
+TEST(Verify, SearchForX) {
     for (const SearchCase& c : kSearches) {
         SCOPED_TRACE(c.name);
         std::vector<int> tried;
@@ -44,6 +45,21 @@ TEST(Verify, SearchForX)
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(reported, c.reported);
     }
+}
+
+// The search tries its values on a copy: the formula read keeps x.
+TEST(Verify, SearchLeavesTheFormulaAsRead) {
+    Built b = build(pausedJob("1 0 0 p3 0 0\n2 <= -1 EF 0 1\n"));
+    std::FILE* report = std::tmpfile();
+    ASSERT_NE(report, nullptr);
+    long long end = verifyFormulas(b.net, b.graph, report);
+    std::rewind(report);
+    char line[100] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, report), nullptr);
+    std::fclose(report);
+    EXPECT_STREQ(line, "The first TCTLx is valid in the KELMO for x>=7!\n");
+    EXPECT_NE(end, -1);
+    EXPECT_EQ(b.net.formulas[0].nodes[2].bound, -1);
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+// nomem.cc: an operator new that fails at its Nth call, N from the
+// environment variable TCTL_FAIL_AT (none: it never fails). Linked with
+// tctlcheck's own main into tctlcheck_nomem, so that a test can make memory
+// run out at every allocation of a run in turn.
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+long failAt = 0;   // 0: never
+long calls = 0;
+
+// Armed when the program's own objects are set up, after the libraries:
+// what they allocate before main is not counted.
+bool arm() {
+    const char* n = std::getenv("TCTL_FAIL_AT");
+    failAt = n != nullptr ? std::atol(n) : 0;
+    calls = 0;
+    return true;
+}
+const bool armed = arm();
+
+void* allocate(std::size_t size) {
+    if (armed && ++calls == failAt)
+        throw std::bad_alloc();
+    void* p = std::malloc(size != 0 ? size : 1);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
