@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,7 @@ bool fileName(const Checker& c, int argc, char** argv, std::string& name) {
         if (!(std::cin >> name)) {
             if (last.empty())
                 std::fprintf(stderr, "%s: standard input ended before a "
-                             "file name was given\n", c.program());
+                             "file name that opens\n", c.program());
             else
                 std::fprintf(stderr, "%s: standard input ended; the last "
                              "name given, %s, cannot be opened: %s\n",
@@ -100,11 +101,11 @@ struct Activity {
     std::string phase = "reading the file";
     int places = 0;
 
-    void outOfMemory(const char* what) const {
+    void outOfMemory() const {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: out of memory while %s (%d places, %ld "
-                     "decision-diagram nodes): %s\n", checker.program(),
-                     phase.c_str(), places, dd::tableNodes(), what);
+                     "decision-diagram nodes)\n", checker.program(),
+                     phase.c_str(), places, dd::tableNodes());
     }
 };
 
@@ -121,7 +122,8 @@ int report(Checker& c, int argc, char** argv, Activity& now) {
     if (!file || isDirectory(name)) {
         int error = isDirectory(name) ? EISDIR : errno;
         std::fprintf(stderr, "%s: %s: cannot read the file: %s\n",
-                     c.program(), name.c_str(), std::strerror(error));
+                     c.program(), escaped(name).c_str(),
+                     std::strerror(error));
         return EXIT_REFUSED;
     }
     Scanner in(file, c.program(), name, std::cerr);
@@ -178,8 +180,10 @@ int written(const Checker& c, int status) {
 
 int runChecker(Checker& checker, int argc, char** argv) {
     Activity now{checker};
-    dd::onPackageFailure([&now](const char* what) {
-        now.outOfMemory(what);
+    // a reader gone away is a failed write, said in one line, not a signal
+    std::signal(SIGPIPE, SIG_IGN);
+    dd::onPackageFailure([&now](const char*) {
+        now.outOfMemory();
         std::_Exit(EXIT_NO_MEMORY);
     });
     int status = EXIT_NO_MEMORY;
@@ -187,10 +191,11 @@ int runChecker(Checker& checker, int argc, char** argv) {
         try {
             status = report(checker, argc, argv, now);
         } catch (const std::bad_alloc&) {
-            now.outOfMemory("an allocation failed");
+            now.outOfMemory();
             status = EXIT_NO_MEMORY;
         }
     });
+    dd::onPackageFailure(nullptr);
     if (!ran)
         std::fprintf(stderr, "%s: cannot get the stack that a run needs\n",
                      checker.program());

@@ -98,7 +98,7 @@ int Scanner::getSlowly() {
     int at = lineNo;
     if (c == '\0')
         failAt(at, "the file holds a NUL byte");
-    else if (!blank(c) && wordLength >= MAX_WORD)
+    else if (!blank(c) && wordLength >= MAX_WORD && boundWords)
         failAt(at, "a word is longer than " + std::to_string(MAX_WORD) +
                        " characters: " + quoted(currentWord()));
     else if (bytes >= maxBytes)
@@ -116,7 +116,7 @@ int Scanner::getSlowly() {
         wordBefore = wordLength;        // back, should c be taken back
         wordLength = 0;
     } else {
-        if (wordLength++ == 0)
+        if (boundWords && wordLength++ == 0)
             startWord();
         lastContentLine = at;
     }
@@ -162,7 +162,9 @@ bool Scanner::takeWord(const char* s) {
 }
 
 bool Scanner::finish() {
-    while (get() != EOF) {
+    boundWords = false;
+    wordLength = 0;
+    while (getSlowly() != EOF) {
     }
     return !refused;
 }
@@ -194,6 +196,8 @@ std::string escaped(const std::string& s, std::size_t most) {
 
 std::string shown(const std::string& s) { return escaped(s, SHOWN); }
 
+std::string escaped(const std::string& s) { return escaped(s, s.size()); }
+
 std::string quoted(const std::string& s) { return "\"" + shown(s) + "\""; }
 
 std::string charText(int c) {
@@ -207,7 +211,7 @@ bool Scanner::failAt(int line, const std::string& what) {
     if (refused)
         return false;
     refused = true;
-    err << prog << ": " << escaped(file, file.size()) << ':' << line << ": "
+    err << prog << ": " << escaped(file) << ':' << line << ": "
         << what << '\n';
     return false;
 }

@@ -66,8 +66,8 @@ public:
     bool fail(const std::string& what);             // at the current token
     bool failAt(int line, const std::string& what);
 
-    // Reads what the format leaves unread, for its bytes and its size: true
-    // when the whole file is sound.
+    // Reads what the format leaves unread, which holds no word of the file,
+    // only for NUL bytes and the size: true when the whole file is sound.
     bool finish();
 
     int line() const { return tokenLine; }
@@ -90,6 +90,7 @@ private:
     bool drained = false;       // src has nothing more
     bool pastEnd = false;       // the last get() gave EOF
     bool refused = false;       // a refusal line is written
+    bool boundWords = true;     // words are bounded (all but after the end)
     long long bytes = 0;        // taken so far
     int lineNo = 1;
     int tokenLine = 1;
@@ -106,6 +107,7 @@ private:
 // Input text as a message shows it: each byte outside printable ASCII as
 // \xHH, a backslash doubled, at most 32 bytes and then "...".
 std::string shown(const std::string& s);
+std::string escaped(const std::string& s);  // shown, but never cut
 std::string quoted(const std::string& s);   // shown, in double quotes
 std::string charText(int c);                // 'c', or the end of the file
 

@@ -7,7 +7,10 @@
 namespace {
 
 // Tried from the largest down: under a tight address-space limit a smaller
-// stack still serves every input within the capacities.
+// stack still serves every input within the capacities. A run at the
+// capacities (40000 levels under three formulas of 7999 nested nodes, each
+// built on the one before) was measured to need 16 MiB; the smallest stack
+// tried leaves four times that.
 const std::size_t LARGEST_STACK = std::size_t(512) << 20;
 const std::size_t SMALLEST_STACK = std::size_t(64) << 20;
 
