@@ -2,7 +2,6 @@
 // the labelled-net file that names them, and the knowledge operators.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,11 @@ public:
     const Agents& agents() const { return observers; }
     // similar(M, a) = { m in reach : m agrees with some marking of M on
     //                   every place that a observes }
-    BDD similar(const Evaluator& ev, const BDD& M, int a);
+    BDD similar(const Evaluator& ev, const BDD& M, int a) const;
 
 private:
     BDD evaluate(Evaluator& ev, Op op, const formula* f) override;
-    const BDD& unobservedCube(const Evaluator& ev, int a);
+    BDD unobservedCube(const Evaluator& ev, int a) const;
 
     Agents observers;
-    std::map<int, BDD> unobserved;          // cube of each agent, once built
 };

@@ -11,16 +11,14 @@
 
 bool LabelledChecker::read(Scanner& in, Model& model) {
     observers = Agents();
-    unobserved.clear();
     return readLabelledNet(in, model, observers);
 }
 
-// The cube of the places that agent a does not observe, built once per
-// agent and run.
-const BDD& LabelledChecker::unobservedCube(const Evaluator& ev, int a) {
-    auto found = unobserved.find(a);
-    if (found != unobserved.end())
-        return found->second;
+// The cube of the places that agent a does not observe. It is built for
+// each use and released after it: a cube spans nearly every level, and one
+// kept per agent grows with agents times places. Building it costs no more
+// than the abstraction over it.
+BDD LabelledChecker::unobservedCube(const Evaluator& ev, int a) const {
     std::vector<int> places;
     if (a != 0)
         for (int q = 0; q < ev.model().placeCount(); ++q) {
@@ -28,11 +26,10 @@ const BDD& LabelledChecker::unobservedCube(const Evaluator& ev, int a) {
             if (std::find(seen.begin(), seen.end(), a) == seen.end())
                 places.push_back(q);
         }
-    BDD cube = placeCube(ev.encoding(), places);
-    return unobserved.emplace(a, cube).first->second;
+    return placeCube(ev.encoding(), places);
 }
 
-BDD LabelledChecker::similar(const Evaluator& ev, const BDD& M, int a) {
+BDD LabelledChecker::similar(const Evaluator& ev, const BDD& M, int a) const {
     return ev.reach() * M.ExistAbstract(unobservedCube(ev, a));
 }
 

@@ -95,17 +95,22 @@ void verdict(const Run& run, int n, const BDD& R) {
                     n, label, n);
 }
 
-// What the run is doing, for the line that says memory ran out.
+// What the run is doing, for the line that says memory ran out; it holds
+// nothing that needs memory of its own.
 struct Activity {
     const Checker& checker;
-    std::string phase = "reading the file";
+    const char* phase = "reading the file";
+    int formula = 0;                    // the one evaluated, from 1
     int places = 0;
 
     void outOfMemory() const {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: out of memory while %s (%d places, %ld "
-                     "decision-diagram nodes)\n", checker.program(),
-                     phase.c_str(), places, dd::tableNodes());
+        std::fprintf(stderr, "%s: out of memory while %s", checker.program(),
+                     phase);
+        if (formula > 0)
+            std::fprintf(stderr, " %d", formula);
+        std::fprintf(stderr, " (%d places, %ld decision-diagram nodes)\n",
+                     places, dd::tableNodes());
     }
 };
 
@@ -154,8 +159,9 @@ int report(Checker& c, int argc, char** argv, Activity& now) {
 
     // 5. each formula, judged at the initial marking
     start = msNow();
+    now.phase = "evaluating formula";
     for (int j = 0; j < run.formulaCount(); ++j) {
-        now.phase = "evaluating formula " + std::to_string(j + 1);
+        now.formula = j + 1;
         verdict(run, j + 1, run.evaluate(j));
     }
 
@@ -179,25 +185,29 @@ int written(const Checker& c, int status) {
 }  // namespace
 
 int runChecker(Checker& checker, int argc, char** argv) {
-    Activity now{checker};
     // a reader gone away is a failed write, said in one line, not a signal
     std::signal(SIGPIPE, SIG_IGN);
-    dd::onPackageFailure([&now](const char*) {
-        now.outOfMemory();
-        std::_Exit(EXIT_NO_MEMORY);
-    });
+    Activity now{checker};
     int status = EXIT_NO_MEMORY;
-    bool ran = onLargeStack([&] {
-        try {
-            status = report(checker, argc, argv, now);
-        } catch (const std::bad_alloc&) {
+    try {
+        dd::onPackageFailure([&now](const char*) {
             now.outOfMemory();
-            status = EXIT_NO_MEMORY;
-        }
-    });
+            std::_Exit(EXIT_NO_MEMORY);
+        });
+        bool ran = onLargeStack([&] {
+            try {
+                status = report(checker, argc, argv, now);
+            } catch (const std::bad_alloc&) {
+                now.outOfMemory();
+                status = EXIT_NO_MEMORY;
+            }
+        });
+        if (!ran)
+            std::fprintf(stderr, "%s: cannot get the stack that a run "
+                         "needs\n", checker.program());
+    } catch (const std::bad_alloc&) {
+        now.outOfMemory();
+    }
     dd::onPackageFailure(nullptr);
-    if (!ran)
-        std::fprintf(stderr, "%s: cannot get the stack that a run needs\n",
-                     checker.program());
     return written(checker, status);
 }

@@ -4,6 +4,7 @@
 #include "image.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -80,10 +81,19 @@ public:
         return all;
     }
 
+    // A fixpoint's next pass: entries that the last pass neither made nor
+    // used go, so that the memo holds two passes at most, not all of them.
+    void nextPass() {
+        ++pass;
+        for (auto it = memo.begin(); it != memo.end();)
+            it = it->second.used < pass - 1 ? memo.erase(it) : std::next(it);
+    }
+
 private:
     // the handles keep the keyed nodes alive, so no node number is reused
     struct Entry {
         BDD f, l, result;
+        int used;               // the last pass that made or used it
     };
 
     BDD step(const BDD& F, const Firing& f) {
@@ -110,8 +120,10 @@ private:
     BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
         dd::Key4 key{F.node(), chained ? L.node() : -1, j, k};
         auto found = memo.find(key);
-        if (found != memo.end())
+        if (found != memo.end()) {
+            found->second.used = pass;
             return found->second.result;
+        }
         BDD hi, lo;
         if (chained) {
             hi = run(part(F, v, true), part(L, v, true), j, k);
@@ -121,13 +133,14 @@ private:
             lo = terms(part(F, v, false), j, k);
         }
         BDD result = dd::ite(enc.var[v], hi, lo);
-        memo.emplace(key, Entry{F, L, result});
+        memo.emplace(key, Entry{F, L, result, pass});
         return result;
     }
 
     const Encoding& enc;
     const Sequence& seq;
     bool predecessors;
+    int pass = 0;
     std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
 };
 
@@ -169,5 +182,6 @@ BDD backReach(const Encoding& e, const BDD& R, const BDD& L) {
         Z = chain.run(Z, L, 0, int(e.firing.size()));
         if (Z == before)                        // done?
             return Z;
+        chain.nextPass();
     }
 }

@@ -11,7 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <climits>
-#include <new>
+#include <memory>
 #include <unordered_set>
 
 #include "ops.h"
@@ -514,12 +514,8 @@ bool readNode(Scanner& in, Model& model, NodesByIndex& byIndex,
         !childIndex(in, byIndex, index, left, "left child") ||
         !childIndex(in, byIndex, index, right, "right child"))
         return false;
-    node = new (std::nothrow) formula;
-    if (!node) {
-        std::puts("Memory allocation failed!");
-        return false;
-    }
-    model.nodes.emplace_back(node);
+    model.nodes.push_back(std::make_unique<formula>());
+    node = model.nodes.back().get();
     node->op = op;
     node->left = left;
     node->right = right;

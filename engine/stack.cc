@@ -2,7 +2,9 @@
 
 #include "stack.h"
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -26,12 +28,27 @@ struct Attributes {
     ~Attributes() { pthread_attr_destroy(&attr); }
 };
 
+// A quarter of the address space that a limit leaves, or no bound.
+std::size_t stackBound() {
+    struct rlimit r;
+    if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY)
+        return LARGEST_STACK;
+    return std::size_t(r.rlim_cur / 4);
+}
+
 }  // namespace
 
 bool onLargeStack(const std::function<void()>& body) {
+    // One thread works at a time: the heap of the main thread serves it.
+    // An arena of its own would reserve 64 MiB of address space, and under
+    // a tight limit the heap would fall back to a mapping per allocation.
+    mallopt(M_ARENA_MAX, 1);
     void* arg = const_cast<std::function<void()>*>(&body);
+    std::size_t bound = stackBound();
     for (std::size_t size = LARGEST_STACK; size >= SMALLEST_STACK;
          size /= 2) {
+        if (size > bound && size > SMALLEST_STACK)
+            continue;
         Attributes a;
         pthread_t thread;
         if (pthread_attr_setstacksize(&a.attr, size) != 0 ||

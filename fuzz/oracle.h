@@ -1,6 +1,7 @@
 // oracle.h: what every harness checks beyond the sanitizers. A reader either
 // accepts a text and says nothing, or refuses it with exactly one line,
-// "<program>: fuzz.net:<line>: <what>", naming a line of the text.
+// "<program>: fuzz.net:<line>: <what>", naming a line of the text, short
+// and in printable ASCII whatever bytes the text holds.
 #pragma once
 
 #include <cstddef>
@@ -44,4 +45,12 @@ inline void checkVerdict(bool accepted, const std::string& err,
     if (line < 1 || line > lines)
         finding("refusal names line " + std::to_string(line) +
                 " of a text of " + std::to_string(lines) + " lines: " + err);
+    for (std::size_t i = 0; i + 1 < err.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(err[i]);
+        if (c < 0x20 || c >= 0x7f)
+            finding("refusal line with a raw byte " + std::to_string(c) +
+                    " at " + std::to_string(i));
+    }
+    if (err.size() > 400)
+        finding("refusal line of " + std::to_string(err.size()) + " bytes");
 }

@@ -3,22 +3,30 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for a bounded time,
 # several at once. Fails when a target reports a finding.
 #
-#   fuzz/run.sh [-t SECONDS] [-j PARALLEL] [TARGET...]
+#   fuzz/run.sh [-t SECONDS] [-j PARALLEL] [-s SEED] [TARGET...]
+#   fuzz/run.sh -b
 #
 # TARGET: read_ctlk run_ctlk read_ctl run_ctl read_tctl run_tctl (default:
-# all). Seeds are the .net files of examples/ and tests/; each target's
-# corpus grows in fuzz/corpus-TARGET/ from one run to the next. Logs go to
-# build-fuzz/logs/, inputs that fail to build-fuzz/findings/.
+# all). SEED (default 1) is libFuzzer's random seed, printed with each
+# target's result: the same seed and corpus replay a run. Seeds are the .net
+# files of examples/ and tests/; each target's corpus grows in
+# fuzz/corpus-TARGET/ from one run to the next. Logs go to build-fuzz/logs/,
+# inputs that fail to build-fuzz/findings/. With -b it builds everything in
+# build-fuzz/ (the tests too, all under the sanitizers) and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
 parallel=$(nproc)
-while getopts "t:j:" opt; do
+randomSeed=1
+buildOnly=0
+while getopts "t:j:s:b" opt; do
     case $opt in
     t) seconds=$OPTARG ;;
     j) parallel=$OPTARG ;;
-    *) sed -n '6p' "$0" >&2; exit 2 ;;
+    s) randomSeed=$OPTARG ;;
+    b) buildOnly=1 ;;
+    *) sed -n '6,7p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -31,6 +39,9 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DFUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" >/dev/null
+if [ $buildOnly -eq 1 ]; then
+    exec cmake --build $build -j "$(nproc)"
+fi
 cmake --build $build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
 # Seeds of each program: its own examples and golden cases; the symbolic
@@ -88,6 +99,7 @@ run_one() {
     mkdir -p "$corpus"
     UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -seed="$randomSeed" \
         -dict="fuzz/$program.dict" -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" \
         "$corpus" "$seeds" >"$build/logs/$target.log" 2>&1
@@ -110,10 +122,10 @@ for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
-        echo "fuzz $target: $runs runs, $cov, no finding"
+        echo "fuzz $target: seed $randomSeed, $runs runs, $cov, no finding"
     else
         failed=1
-        echo "fuzz $target: FINDING (see $log)"
+        echo "fuzz $target: seed $randomSeed, FINDING (see $log)"
         grep -E '^(==[0-9]+==ERROR|SUMMARY|finding:|.*runtime error)' "$log" |
             head -5 || true
     fi

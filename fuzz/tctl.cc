@@ -24,25 +24,12 @@ std::FILE* nowhere() {
     return sink;
 }
 
-// A refusal line shows no raw byte of the input: printable ASCII only, and
-// short whatever the input.
-void checkShown(const std::string& err) {
-    for (std::size_t i = 0; i + 1 < err.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(err[i]);
-        if (c < 0x20 || c >= 0x7f)
-            finding("refusal line with a raw byte: " + shown(err));
-    }
-    if (err.size() > 400)
-        finding("refusal line of " + std::to_string(err.size()) + " bytes");
-}
-
 bool readBytes(const std::uint8_t* data, std::size_t size, Net& net) {
     std::istringstream in(
         std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream err;
     bool accepted = readNet(in, FUZZ_FILE, err, net);
     checkVerdict(accepted, err.str(), "tctlcheck", data, size);
-    checkShown(err.str());
     return accepted;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when missing.
 set -euo pipefail
-need=(g++ cmake make libbdd-dev libgtest-dev libbenchmark-dev)
-# the fuzz targets: clang, and its libFuzzer and sanitizer runtimes
+need=(g++ cmake make libbdd-dev libgtest-dev)
+# the sanitized build and the fuzz targets: clang, and its libFuzzer and
+# sanitizer runtimes
 need+=(clang libclang-rt-dev)
 missing=()
 for pkg in "${need[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite; then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
-# a bounded time (fuzz/README.md).
+# Sets up, builds and runs the whole test suite; then builds it once more
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# fuzz targets (build-fuzz/), runs the suite there, and each fuzz target for
+# a bounded time from a fixed seed (fuzz/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,8 +10,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
-cmake --build build-asan -j "$(nproc)"
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
-
-fuzz/run.sh -t 30
+fuzz/run.sh -b
+ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)"
+fuzz/run.sh -t 30 -s 1

@@ -1,7 +1,7 @@
 // nomem.cc: an operator new that fails at its Nth call, N from the
-// environment variable TCTL_FAIL_AT (none: it never fails). Linked with
-// tctlcheck's own main into tctlcheck_nomem, so that a test can make memory
-// run out at every allocation of a run in turn.
+// environment variable FAIL_AT_ALLOCATION (none: it never fails). Linked
+// with a program's own main into <program>_nomem, so that a test can make
+// memory run out at any allocation of a run.
 #include <cstdlib>
 #include <new>
 
@@ -13,7 +13,7 @@ long calls = 0;
 // Armed when the program's own objects are set up, after the libraries:
 // what they allocate before main is not counted.
 bool arm() {
-    const char* n = std::getenv("TCTL_FAIL_AT");
+    const char* n = std::getenv("FAIL_AT_ALLOCATION");
     failAt = n != nullptr ? std::atol(n) : 0;
     calls = 0;
     return true;
