@@ -5,128 +5,16 @@
 // same on every machine.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
-#include <utility>
-#include <vector>
+
+#include "child.h"
 
 namespace {
 
-enum Output { CAPTURED, DEV_FULL, CLOSED, READER_GONE };
-
-struct Child {
-    Child(const char* p, std::vector<std::string> a = {}, std::string in = "",
-          Output o = CAPTURED)
-        : program(p), args(std::move(a)), input(std::move(in)), output(o) {}
-
-    const char* program;
-    std::vector<std::string> args;
-    std::string input;                  // on standard input
-    Output output;
-    bool inputClosed = false;
-    const char* failAt = nullptr;       // FAIL_AT_ALLOCATION
-    rlim_t addressSpace = 0;            // RLIMIT_AS, 0: as it is
-    rlim_t stack = 0;                   // RLIMIT_STACK, 0: as it is
-    int seconds = 30;
-};
-
-struct Ended {
-    int status;         // exit status, or 128 + the signal, or -1: too slow
-    std::string out, err;
-};
-
-std::string contents(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
-
-void limit(int resource, rlim_t bytes) {
-    if (bytes == 0)
-        return;
-    struct rlimit r{bytes, bytes};
-    if (setrlimit(resource, &r) != 0)
-        _exit(122);
-}
-
-// Runs the child in the folder of the golden cases.
-Ended run(const Child& c) {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fputs(c.input.c_str(), in);
-    std::fflush(in);
-    std::rewind(in);
-    int pipeEnds[2];
-    if (c.output == READER_GONE && pipe(pipeEnds) == 0)
-        close(pipeEnds[0]);
-    std::vector<char*> argv{const_cast<char*>(c.program)};
-    for (const std::string& a : c.args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(CASES_DIR) != 0)
-            _exit(120);
-        dup2(fileno(in), 0);
-        if (c.inputClosed)
-            close(0);
-        if (c.output == CAPTURED)
-            dup2(fileno(out), 1);
-        else if (c.output == DEV_FULL)
-            dup2(open("/dev/full", O_WRONLY), 1);
-        else if (c.output == CLOSED)
-            close(1);
-        else
-            dup2(pipeEnds[1], 1);
-        dup2(fileno(err), 2);
-        if (c.failAt != nullptr)
-            setenv("FAIL_AT_ALLOCATION", c.failAt, 1);
-        limit(RLIMIT_AS, c.addressSpace);
-        limit(RLIMIT_STACK, c.stack);
-        execv(c.program, argv.data());
-        _exit(121);
-    }
-    if (c.output == READER_GONE)
-        close(pipeEnds[1]);
-    std::fclose(in);
-    Ended r{-1, "", ""};
-    int status = 0;
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(c.seconds);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    if (status != -1)
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status)
-                                     : 128 + WTERMSIG(status);
-    r.out = contents(out);
-    r.err = contents(err);
-    return r;
-}
+Ended run(const Child& c) { return runChild(c, CASES_DIR); }
 
 // A net written at test time, in a scratch folder.
 std::string written(const std::string& name, const std::string& text) {
