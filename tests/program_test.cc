@@ -11,6 +11,7 @@
 #include <string>
 
 #include "child.h"
+#include "place_name.h"
 
 namespace {
 
@@ -211,15 +212,6 @@ std::string pairs(int n) {
     return text + "@\n";
 }
 
-// Names of five characters for up to 36^4 places.
-std::string name(int q) {
-    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string s = "p0000";
-    for (int i = 4; i >= 1; --i, q /= 36)
-        s[i] = digits[q % 36];
-    return s;
-}
-
 // One token along n places, the transitions listed against the flow:
 // EF p_last takes n passes backwards.
 std::string against(int n) {
@@ -229,8 +221,8 @@ std::string against(int n) {
                 std::to_string(i + 1) + ".\n";
     text += "@\nplaces: index name tokens\n";
     for (int q = 0; q < n; ++q)
-        text += std::to_string(q) + " " + name(q) + (q ? " 0\n" : " 1\n");
-    return text + "@\nF latter_formula\n1 " + name(n - 1) +
+        text += std::to_string(q) + " " + placeName(q) + (q ? " 0\n" : " 1\n");
+    return text + "@\nF latter_formula\n1 " + placeName(n - 1) +
            " 0 0\n2 EF 0 1\n@\n";
 }
 
@@ -243,9 +235,9 @@ std::string observers(int n) {
                 std::to_string((i + 1) % n) + ".\n";
     text += "@\nplaces: index name marked label\n";
     for (int q = 0; q < n; ++q)
-        text += std::to_string(q) + " " + name(q) + (q ? " 0" : " 1") +
+        text += std::to_string(q) + " " + placeName(q) + (q ? " 0" : " 1") +
                 " a" + std::to_string(q + 1) + ".\n";
-    text += "@\nF latter_formula\n1 " + name(0) + " 0 0\n";
+    text += "@\nF latter_formula\n1 " + placeName(0) + " 0 0\n";
     for (int i = 2; i <= n; ++i)
         text += std::to_string(i) + " Ka" + std::to_string(i - 1) + " 0 " +
                 std::to_string(i - 1) + "\n";
