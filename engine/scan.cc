@@ -49,9 +49,9 @@ bool Scanner::fill(std::size_t need) {
         return true;
     std::size_t keep = pos > 0 ? pos - 1 : 0;
     if (wordLength > 0 && !headKept && wordStart < keep) {
+        std::size_t stop = std::min(end, wordStart + SHOWN + 1);
         wordHead.assign(buf.begin() + std::ptrdiff_t(wordStart),
-                        buf.begin() + std::ptrdiff_t(
-                                          std::min(end, wordStart + SHOWN + 1)));
+                        buf.begin() + std::ptrdiff_t(stop));
         headKept = true;
     }
     std::copy(buf.begin() + std::ptrdiff_t(keep),

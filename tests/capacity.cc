@@ -22,13 +22,14 @@ int main(int argc, char** argv) {
         std::printf("t%d %d. %d.\n", i, i % ring, (i + 1) % ring);
     std::printf("@\nplaces: index name tokens\n");
     for (int q = 0; q < places; ++q)
-        std::printf("%d %s %d\n", q, placeName(q).c_str(), q == 0 ? 1 : 0);
+        std::printf("%d %s %d\n", q, placeName(q).c_str(),
+                    q == 0 ? 1 : 0);
     std::printf("@\n");
     std::printf("F1: the last place stays empty latter_formula\n"
                 "1 %s 0 0\n2 not 0 1\n#\n", placeName(places - 1).c_str());
     std::printf("F2: EX %s latter_formula\n1 %s 0 0\n2 EX 0 1\n#\n",
                 placeName(1).c_str(), placeName(1).c_str());
-    std::printf("F3: %s latter_formula\n1 %s 0 0\n@\n", placeName(0).c_str(),
-                placeName(0).c_str());
+    std::printf("F3: %s latter_formula\n1 %s 0 0\n@\n",
+                placeName(0).c_str(), placeName(0).c_str());
     return 0;
 }

@@ -221,7 +221,8 @@ std::string against(int n) {
                 std::to_string(i + 1) + ".\n";
     text += "@\nplaces: index name tokens\n";
     for (int q = 0; q < n; ++q)
-        text += std::to_string(q) + " " + placeName(q) + (q ? " 0\n" : " 1\n");
+        text += std::to_string(q) + " " + placeName(q) +
+                (q ? " 0\n" : " 1\n");
     return text + "@\nF latter_formula\n1 " + placeName(n - 1) +
            " 0 0\n2 EF 0 1\n@\n";
 }

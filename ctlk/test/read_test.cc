@@ -141,7 +141,8 @@ const ConventionCase kConventions[] = {
          EXPECT_EQ(r.m.roots[0]->op, "p0");
      }},
     {"end of file where the formulas would begin",
-     "postset @ label 0 a 1 . @", [](const Read& r) { EXPECT_EQ(int(r.m.roots.size()), 0); }},
+     "postset @ label 0 a 1 . @",
+     [](const Read& r) { EXPECT_EQ(int(r.m.roots.size()), 0); }},
     {"no group after the formulas; the rest is not read",
      "postset @ label 0 pa 1 . @ F latter_formula 1 pa 0 0 @ B garbage 9",
      [](const Read& r) { EXPECT_EQ(r.a.group, Ints{}); }},
