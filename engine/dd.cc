@@ -113,30 +113,21 @@ Session::~Session() {
         endSession();
 }
 
-// A handle holds a reference only while its session is the current one.
+// A handle holds a reference only while its session is the current one; the
+// constants and empty handles hold none.
 BDD::BDD() : root(-1), session(package.current) {}
 
 BDD::BDD(int node) : root(node), session(package.current) {
     bdd_addref(root);
 }
 
-BDD::BDD(const BDD& other) : root(other.root), session(other.session) {
-    if (live(session) && root >= 0)
+void BDD::hold() {
+    if (live(session))
         bdd_addref(root);
 }
 
-BDD& BDD::operator=(const BDD& other) {
-    if (live(other.session) && other.root >= 0)
-        bdd_addref(other.root);
-    if (live(session) && root >= 0)
-        bdd_delref(root);
-    root = other.root;
-    session = other.session;
-    return *this;
-}
-
-BDD::~BDD() {
-    if (live(session) && root >= 0)
+void BDD::release() {
+    if (live(session))
         bdd_delref(root);
 }
 

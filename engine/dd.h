@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <string>
 
 namespace dd {
@@ -12,9 +13,28 @@ namespace dd {
 class BDD {
 public:
     BDD();                          // an empty handle, assigned later
-    BDD(const BDD& other);
-    BDD& operator=(const BDD& other);
-    ~BDD();
+    // Copies hold a reference, moves pass it on; the two constants need
+    // none, so the hot paths that meet them call nothing.
+    BDD(const BDD& other) : root(other.root), session(other.session) {
+        if (root > 1)
+            hold();
+    }
+    BDD(BDD&& other) noexcept : root(other.root), session(other.session) {
+        other.root = -1;
+    }
+    BDD& operator=(const BDD& other) {
+        BDD copy(other);
+        return *this = std::move(copy);
+    }
+    BDD& operator=(BDD&& other) noexcept {
+        std::swap(root, other.root);        // other releases the old set
+        std::swap(session, other.session);
+        return *this;
+    }
+    ~BDD() {
+        if (root > 1)
+            release();
+    }
 
     BDD operator*(const BDD& b) const;   // conjunction: intersection
     BDD operator+(const BDD& b) const;   // disjunction: union
@@ -45,6 +65,8 @@ public:
 
 private:
     explicit BDD(int node);          // takes a fresh result and holds it
+    void hold();                     // one more reference, in its session
+    void release();                  // one less
     int root;
     int session;                     // the session that made the node
     friend BDD bddOne();
