@@ -14,6 +14,7 @@
 
 #include "dd.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -40,8 +41,16 @@ struct Package {
 };
 Package package;
 
-const int INITIAL_NODES = 1 << 16;
-const int INITIAL_CACHE = 1 << 14;
+// The table starts small and grows on demand: a small run touches only
+// the pages it needs (most of a tiny run's time went to page faults while
+// tables sized for large runs were set up), and a large one doubles its way
+// up in a few collections.
+const int LEAST_NODES = 1 << 10;
+const int MOST_INITIAL_NODES = 1 << 16;
+const int NODES_PER_PLACE = 1 << 6;
+// The caches come from the ratio, set once the table exists: the first
+// allocation stays tiny so that they are set up only once.
+const int INITIAL_CACHE = 16;
 const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
 const int MAX_INCREASE = 1 << 24;       // nodes added by one growth at most
 const int NODE_BYTES = 20;              // one entry of the node table
@@ -91,12 +100,18 @@ void endSession() {
 
 bool live(int session) { return session != 0 && session == package.current; }
 
+int initialNodes(int places) {
+    long nodes = long(places) * NODES_PER_PLACE;
+    return int(std::max<long>(LEAST_NODES,
+                              std::min<long>(MOST_INITIAL_NODES, nodes)));
+}
+
 }  // namespace
 
-Session::Session(int) : id(++package.started) {
+Session::Session(int places) : id(++package.started) {
     endSession();
     package.current = id;
-    bdd_init(INITIAL_NODES, INITIAL_CACHE);
+    bdd_init(initialNodes(places), INITIAL_CACHE);
     bdd_setvarnum(1);
     package.declared = 0;
     bdd_error_hook(packageError);
