@@ -44,10 +44,13 @@ Package package;
 // The table starts small and grows on demand: a small run touches only
 // the pages it needs (most of a tiny run's time went to page faults while
 // tables sized for large runs were set up), and a large one doubles its way
-// up in a few collections.
+// up in a few collections. Its sizes stay powers of two, whatever the
+// start: where the doublings end decides how far the live nodes spread in
+// memory, and with it the speed of a long run (a table twice as large made
+// one backward fixpoint 1.6 times slower).
 const int LEAST_NODES = 1 << 10;
 const int MOST_INITIAL_NODES = 1 << 16;
-const int NODES_PER_PLACE = 1 << 6;
+const int NODES_PER_PLACE = 1 << 4;
 // The caches come from the ratio, set once the table exists: the first
 // allocation stays tiny so that they are set up only once.
 const int INITIAL_CACHE = 16;
@@ -101,9 +104,10 @@ void endSession() {
 bool live(int session) { return session != 0 && session == package.current; }
 
 int initialNodes(int places) {
-    long nodes = long(places) * NODES_PER_PLACE;
-    return int(std::max<long>(LEAST_NODES,
-                              std::min<long>(MOST_INITIAL_NODES, nodes)));
+    int nodes = LEAST_NODES;
+    while (nodes < MOST_INITIAL_NODES && nodes / NODES_PER_PLACE < places)
+        nodes *= 2;
+    return nodes;
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ Encoding encode(const Model& model, const Order& order) {
     for (int i = 0; i < model.transitionCount(); ++i)
         fileOrder[i] = i;
     e.forward = Sequence(fileOrder, e.firing);
+    std::vector<int> lowestFirst = fileOrder;
+    std::stable_sort(lowestFirst.begin(), lowestFirst.end(),
+                     [&](int a, int b) {
+                         return e.firing[a].top > e.firing[b].top;
+                     });
+    e.upward = Sequence(lowestFirst, e.firing);
     std::reverse(fileOrder.begin(), fileOrder.end());
     e.backward = Sequence(fileOrder, e.firing);
     return e;

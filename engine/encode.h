@@ -50,6 +50,9 @@ struct Encoding {
     std::vector<Firing> firing;         // by transition
     Sequence forward;                   // file order
     Sequence backward;                  // last to first
+    // from the lowest top level up: a union of terms then grows from the
+    // bottom of the order, each term joining above those before it
+    Sequence upward;
 
     const BDD& placeVar(int q) const { return var[level[q]]; }
 };

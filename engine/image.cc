@@ -47,7 +47,10 @@ public:
     // as enlarged by those before it (chained); all lie below the variables
     // that the caller has fixed.
     BDD run(BDD F, const BDD& L, int j, int k) {
-        while (j < k && !F.IsZero() && !L.IsZero()) {
+        // F = L: every image within L is in F already; the part of a set
+        // that holds every marking below its level meets this at once
+        // instead of taking the rest of the run one transition at a time
+        while (j < k && !F.IsZero() && !L.IsZero() && F != L) {
             int v = std::min(dd::level(F), dd::level(L));
             int m = runEnd(j, k, v);
             if (m == j) {
@@ -166,7 +169,7 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
     if (M.IsZero())
         return M;
     return reach *
-           Chain(e, e.forward, true).terms(M, 0, int(e.firing.size()));
+           Chain(e, e.upward, true).terms(M, 0, int(e.firing.size()));
 }
 
 // Each transition's predecessors join Z at once, so that the next
