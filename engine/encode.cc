@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 #include <utility>
 
 namespace {
@@ -45,16 +46,14 @@ Literals operator+(Literals a, const Literals& b) {
     return a;
 }
 
-Firing firingOf(const Encoding& e, const transition& tr) {
-    std::vector<int> preOnly = minus(tr.pre, tr.post);
-    std::vector<int> postOnly = minus(tr.post, tr.pre);
-    Firing f;
-    f.enable = placeCube(e, tr.pre);
-    f.fired = literals(e, levels(e, tr.post, true) +
-                              levels(e, preOnly, false));
-    f.source = literals(e, levels(e, tr.pre, true) +
-                               levels(e, postOnly, false));
-    f.both = literals(e, levels(e, tr.pre, true) + levels(e, tr.post, true));
+std::vector<int> sortedUnique(std::vector<int> a) {
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+}
+
+// The highest level of a transition's places, and whether they are wide.
+void span(const Encoding& e, const transition& tr, Firing& f) {
     f.top = e.places;                       // no place: below every level
     int bottom = -1;
     for (const std::vector<int>* list : {&tr.pre, &tr.post})
@@ -64,21 +63,94 @@ Firing firingOf(const Encoding& e, const transition& tr) {
             bottom = std::max(bottom, e.level[q]);
         }
     f.wide = bottom - f.top > f.top;
+}
+
+Firing firingOf(const Encoding& e, const transition& tr) {
+    std::vector<int> emptied = minus(tr.pre, tr.post);
+    std::vector<int> filled = minus(tr.post, tr.pre);
+    std::vector<int> read = minus(tr.pre, emptied);
+    Firing f;
+    f.enable = placeCube(e, tr.pre);
+    f.fired = literals(e, levels(e, filled, true) +
+                              levels(e, emptied, false) +
+                              levels(e, read, true));
+    f.source = literals(e, levels(e, tr.pre, true) +
+                               levels(e, filled, false));
+    f.both = literals(e, levels(e, emptied, true) + levels(e, filled, true));
+    span(e, tr, f);
     return f;
+}
+
+// What a transition changes: the places it empties and those it fills.
+struct Change {
+    std::vector<int> emptied, filled;
+    bool operator<(const Change& c) const {
+        return emptied != c.emptied ? emptied < c.emptied : filled < c.filled;
+    }
+};
+
+Change changeOf(const transition& tr) {
+    return {sortedUnique(minus(tr.pre, tr.post)),
+            sortedUnique(minus(tr.post, tr.pre))};
+}
+
+// The unit of transitions that all make one change.
+Firing unitOf(const Encoding& e, const Model& model,
+              const std::vector<int>& members) {
+    const transition& first = model.transitions[members[0]];
+    if (members.size() == 1)
+        return firingOf(e, first);
+    Change c = changeOf(first);
+    BDD reads = dd::bddZero();
+    transition all{"", {}, c.filled};
+    for (int t : members) {
+        const transition& tr = model.transitions[t];
+        reads += placeCube(e, minus(tr.pre, c.emptied));
+        all.pre.insert(all.pre.end(), tr.pre.begin(), tr.pre.end());
+    }
+    Firing f;
+    f.enable = placeCube(e, c.emptied) * reads;
+    f.fired = literals(e, levels(e, c.filled, true) +
+                              levels(e, c.emptied, false)) * reads;
+    f.source = literals(e, levels(e, c.emptied, true) +
+                               levels(e, c.filled, false)) * reads;
+    f.both = literals(e, levels(e, c.emptied, true) +
+                             levels(e, c.filled, true));
+    span(e, all, f);
+    return f;
+}
+
+// The transitions of each unit, the units in the order of their first
+// members: a transition joins the unit of an earlier one with the same
+// change (with adjacent: only that of the one just before it).
+std::vector<std::vector<int>> unitsOf(const Model& model, bool adjacent) {
+    std::vector<std::vector<int>> units;
+    std::map<Change, std::size_t> unitOfChange;
+    for (int t = 0; t < model.transitionCount(); ++t) {
+        Change c = changeOf(model.transitions[t]);
+        auto found = unitOfChange.find(c);
+        if (found != unitOfChange.end() &&
+            (!adjacent || (found->second + 1 == units.size() &&
+                           units.back().back() == t - 1))) {
+            units[found->second].push_back(t);
+            continue;
+        }
+        unitOfChange[c] = units.size();
+        units.push_back({t});
+    }
+    return units;
 }
 
 }  // namespace
 
-Sequence::Sequence(const std::vector<int>& transitions,
-                   const std::vector<Firing>& firing)
-    : order(transitions) {
+Sequence::Sequence(std::vector<Firing> units) : steps(std::move(units)) {
     std::vector<int> tops;
-    for (int tr : order)
-        tops.push_back(firing[tr].wide ? -1 : firing[tr].top);
+    for (const Firing& f : steps)
+        tops.push_back(f.wide ? -1 : f.top);
     least.push_back(tops);
-    for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
+    for (std::size_t w = 1; 2 * w <= steps.size(); w *= 2) {
         const std::vector<int>& half = least.back();
-        std::vector<int> next(order.size() - 2 * w + 1);
+        std::vector<int> next(steps.size() - 2 * w + 1);
         for (std::size_t i = 0; i < next.size(); ++i)
             next[i] = std::min(half[i], half[i + w]);
         least.push_back(next);
@@ -114,17 +186,22 @@ Encoding encode(const Model& model, const Order& order) {
 
     for (const transition& tr : model.transitions)
         e.firing.push_back(firingOf(e, tr));
-    std::vector<int> fileOrder(model.transitionCount());
-    for (int i = 0; i < model.transitionCount(); ++i)
-        fileOrder[i] = i;
-    e.forward = Sequence(fileOrder, e.firing);
-    std::vector<int> lowestFirst = fileOrder;
+
+    std::vector<Firing> runs;
+    for (const std::vector<int>& members : unitsOf(model, true))
+        runs.push_back(unitOf(e, model, members));
+    e.forward = Sequence(std::move(runs));
+
+    std::vector<Firing> units;
+    for (const std::vector<int>& members : unitsOf(model, false))
+        units.push_back(unitOf(e, model, members));
+    std::vector<Firing> lowestFirst = units;
     std::stable_sort(lowestFirst.begin(), lowestFirst.end(),
-                     [&](int a, int b) {
-                         return e.firing[a].top > e.firing[b].top;
+                     [](const Firing& a, const Firing& b) {
+                         return a.top > b.top;
                      });
-    e.upward = Sequence(lowestFirst, e.firing);
-    std::reverse(fileOrder.begin(), fileOrder.end());
-    e.backward = Sequence(fileOrder, e.firing);
+    e.upward = Sequence(std::move(lowestFirst));
+    std::reverse(units.begin(), units.end());
+    e.backward = Sequence(std::move(units));
     return e;
 }
