@@ -6,7 +6,7 @@
 //
 // prints CSV rows "operation,seconds,nodes of the result": reachability
 // (with its passes and largest node count), then, from the final reach,
-// ROUNDS times (default 1): one chained pass of successors ("pass"), the
+// ROUNDS times (default 1; 0: reachability alone): one chained pass of successors ("pass"), the
 // predecessors of reach ("preImg reach", the EX of the evaluator), of the
 // markings of reach in which a place is marked, for three places spread
 // over the order ("preImg q"), and the backward fixpoint of EF for the

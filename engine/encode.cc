@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -141,6 +142,79 @@ std::vector<std::vector<int>> unitsOf(const Model& model, bool adjacent) {
     return units;
 }
 
+// The places a unit touches (in either list of a member) and whether it
+// changes each: a place it neither empties nor fills is only read.
+std::map<int, bool> touches(const Model& model,
+                            const std::vector<int>& members) {
+    Change c = changeOf(model.transitions[members[0]]);
+    std::map<int, bool> places;
+    for (int t : members)
+        for (const std::vector<int>* list :
+             {&model.transitions[t].pre, &model.transitions[t].post})
+            for (int q : *list)
+                places[q] = false;
+    for (const std::vector<int>* list : {&c.emptied, &c.filled})
+        for (int q : *list)
+            places[q] = true;
+    return places;
+}
+
+// The units in an order that chains the same images as the given one and
+// takes the lowest units first wherever the order leaves a choice. Two
+// units commute when neither changes a place of the other: firing one
+// leaves the other enabled or not, and what it makes, as they were. So
+// only a unit that changes a place keeps its place among the others that
+// touch it; the rest may move past each other. The lowest first: then the
+// units below a level come before those that reach it, one run that the
+// chained images take into the parts of a set (Chain).
+std::vector<int> lowestFirst(const Model& model,
+                             const std::vector<std::vector<int>>& units,
+                             const std::vector<Firing>& firing) {
+    const int n = int(units.size());
+    std::vector<std::vector<int>> after(n);     // units that wait for one
+    std::vector<int> waiting(n, 0);             // units each waits for
+    auto edge = [&](int from, int to) {
+        after[from].push_back(to);
+        ++waiting[to];
+    };
+    // per place: its last changer, and the readers since
+    std::vector<int> changer(model.placeCount(), -1);
+    std::vector<std::vector<int>> readers(model.placeCount());
+    for (int u = 0; u < n; ++u)
+        for (const auto& [q, changes] : touches(model, units[u])) {
+            if (changer[q] >= 0)
+                edge(changer[q], u);
+            if (!changes) {
+                readers[q].push_back(u);
+                continue;
+            }
+            for (int r : readers[q])
+                edge(r, u);
+            readers[q].clear();
+            changer[q] = u;
+        }
+    // the lowest top first (the highest level number), then file order
+    auto later = [&](int a, int b) {
+        int ta = firing[a].wide ? -1 : firing[a].top;
+        int tb = firing[b].wide ? -1 : firing[b].top;
+        return ta != tb ? ta < tb : a > b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+    for (int u = 0; u < n; ++u)
+        if (waiting[u] == 0)
+            ready.push(u);
+    std::vector<int> order;
+    while (!ready.empty()) {
+        int u = ready.top();
+        ready.pop();
+        order.push_back(u);
+        for (int v : after[u])
+            if (--waiting[v] == 0)
+                ready.push(v);
+    }
+    return order;
+}
+
 }  // namespace
 
 Sequence::Sequence(std::vector<Firing> units) : steps(std::move(units)) {
@@ -187,10 +261,14 @@ Encoding encode(const Model& model, const Order& order) {
     for (const transition& tr : model.transitions)
         e.firing.push_back(firingOf(e, tr));
 
+    std::vector<std::vector<int>> adjacent = unitsOf(model, true);
     std::vector<Firing> runs;
-    for (const std::vector<int>& members : unitsOf(model, true))
+    for (const std::vector<int>& members : adjacent)
         runs.push_back(unitOf(e, model, members));
-    e.forward = Sequence(std::move(runs));
+    std::vector<Firing> forward;
+    for (int u : lowestFirst(model, adjacent, runs))
+        forward.push_back(runs[u]);
+    e.forward = Sequence(std::move(forward));
 
     std::vector<Firing> units;
     for (const std::vector<int>& members : unitsOf(model, false))

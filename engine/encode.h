@@ -56,15 +56,17 @@ struct Encoding {
     std::vector<BDD> var;               // the variable of each level
     BDD initialMarking;
     std::vector<Firing> firing;         // by transition
-    // Runs of adjacent transitions as units, in file order. The chained
-    // images of a run are the image of its unit: after one of the run
-    // fires, either its emptied places are empty and no other is enabled,
-    // or the run empties nothing and a second firing makes what the second
-    // transition alone makes from the marking before the first (it reads
-    // none of the filled places, and filling them twice fills them once).
-    // Backwards, no marking from which one of the run fires is left by
-    // another (firing empties what the first needs marked or fills what it
-    // needs empty), unless the run changes nothing.
+    // Runs of adjacent transitions as units, in an order that chains the
+    // same images as file order (units that commute may trade places, the
+    // lowest first). The chained images of a run are the image of its
+    // unit: after one of the run fires, either its emptied places are
+    // empty and no other is enabled, or the run empties nothing and a
+    // second firing makes what the second transition alone makes from the
+    // marking before the first (it reads none of the filled places, and
+    // filling them twice fills them once). Backwards, no marking from
+    // which one of the run fires is left by another (firing empties what
+    // the first needs marked or fills what it needs empty), unless the run
+    // changes nothing.
     Sequence forward;
     // Units of transitions wherever they stand (a union of terms and a
     // least fixpoint do not depend on the order): last to first, and from
