@@ -142,6 +142,18 @@ std::vector<std::vector<int>> unitsOf(const Model& model, bool adjacent) {
     return units;
 }
 
+// Where a unit goes in the lowest first orders: its top level, or -1 for
+// a wide one (taken at once wherever it comes).
+int keyOf(const Firing& f) { return f.wide ? -1 : f.top; }
+
+std::vector<Firing> pick(const std::vector<Firing>& units,
+                         const std::vector<int>& order) {
+    std::vector<Firing> picked;
+    for (int u : order)
+        picked.push_back(units[u]);
+    return picked;
+}
+
 // The places a unit touches (in either list of a member) and whether it
 // changes each: a place it neither empties nor fills is only read.
 std::map<int, bool> touches(const Model& model,
@@ -195,8 +207,7 @@ std::vector<int> lowestFirst(const Model& model,
         }
     // the lowest top first (the highest level number), then file order
     auto later = [&](int a, int b) {
-        int ta = firing[a].wide ? -1 : firing[a].top;
-        int tb = firing[b].wide ? -1 : firing[b].top;
+        int ta = keyOf(firing[a]), tb = keyOf(firing[b]);
         return ta != tb ? ta < tb : a > b;
     };
     std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
@@ -213,6 +224,50 @@ std::vector<int> lowestFirst(const Model& model,
                 ready.push(v);
     }
     return order;
+}
+
+// wave[t]: the wave in which transition t gets enabled if every place,
+// once marked, stays marked: 0 when its input places are marked at first,
+// w + 1 when the last of them is first marked by a transition of wave w;
+// -1 when that never happens (t is never enabled).
+std::vector<int> wavesOf(const Model& model) {
+    const int places = model.placeCount();
+    std::vector<int> wave(model.transitionCount(), -1);
+    std::vector<int> missing(model.transitionCount());
+    std::vector<std::vector<int>> consumers(places);
+    std::vector<char> reached(places, 0);
+    std::vector<int> fresh;                 // first marked in this wave
+    for (int q = 0; q < places; ++q)
+        if (model.places[q].marked) {
+            reached[q] = 1;
+            fresh.push_back(q);
+        }
+    std::vector<int> enabled;               // of this wave
+    for (int t = 0; t < model.transitionCount(); ++t) {
+        std::vector<int> pre = sortedUnique(model.transitions[t].pre);
+        missing[t] = int(pre.size());
+        for (int q : pre)
+            consumers[q].push_back(t);
+        if (pre.empty())
+            enabled.push_back(t);
+    }
+    for (int w = 0; !fresh.empty() || !enabled.empty(); ++w) {
+        for (int q : fresh)
+            for (int t : consumers[q])
+                if (--missing[t] == 0)
+                    enabled.push_back(t);
+        fresh.clear();
+        for (int t : enabled) {
+            wave[t] = w;
+            for (int q : model.transitions[t].post)
+                if (!reached[q]) {
+                    reached[q] = 1;
+                    fresh.push_back(q);
+                }
+        }
+        enabled.clear();
+    }
+    return wave;
 }
 
 }  // namespace
@@ -265,21 +320,36 @@ Encoding encode(const Model& model, const Order& order) {
     std::vector<Firing> runs;
     for (const std::vector<int>& members : adjacent)
         runs.push_back(unitOf(e, model, members));
-    std::vector<Firing> forward;
-    for (int u : lowestFirst(model, adjacent, runs))
-        forward.push_back(runs[u]);
-    e.forward = Sequence(std::move(forward));
+    e.forward = Sequence(pick(runs, lowestFirst(model, adjacent, runs)));
 
+    std::vector<std::vector<int>> anywhere = unitsOf(model, false);
     std::vector<Firing> units;
-    for (const std::vector<int>& members : unitsOf(model, false))
+    for (const std::vector<int>& members : anywhere)
         units.push_back(unitOf(e, model, members));
-    std::vector<Firing> lowestFirst = units;
-    std::stable_sort(lowestFirst.begin(), lowestFirst.end(),
-                     [](const Firing& a, const Firing& b) {
-                         return a.top > b.top;
-                     });
-    e.upward = Sequence(std::move(lowestFirst));
-    std::reverse(units.begin(), units.end());
-    e.backward = Sequence(std::move(units));
+    std::vector<int> wave = wavesOf(model);
+    std::vector<int> latest;                    // per unit, of its members
+    for (const std::vector<int>& members : anywhere) {
+        int w = -1;
+        for (int t : members)
+            w = std::max(w, wave[t]);
+        latest.push_back(w);
+    }
+    // the lowest top first, then file order
+    std::vector<int> upward(units.size());
+    for (std::size_t u = 0; u < upward.size(); ++u)
+        upward[u] = int(u);
+    std::stable_sort(upward.begin(), upward.end(), [&](int a, int b) {
+        return keyOf(units[a]) > keyOf(units[b]);
+    });
+    // the latest wave first, within a wave the lowest top first, then
+    // last to first
+    std::vector<int> backward(upward.rbegin(), upward.rend());
+    std::stable_sort(backward.begin(), backward.end(), [&](int a, int b) {
+        if (latest[a] != latest[b])
+            return latest[a] > latest[b];
+        return keyOf(units[a]) > keyOf(units[b]);
+    });
+    e.upward = Sequence(pick(units, upward));
+    e.backward = Sequence(pick(units, backward));
     return e;
 }
