@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -45,16 +47,14 @@ Literals operator+(Literals a, const Literals& b) {
     return a;
 }
 
-Firing firingOf(const Encoding& e, const transition& tr) {
-    std::vector<int> preOnly = minus(tr.pre, tr.post);
-    std::vector<int> postOnly = minus(tr.post, tr.pre);
-    Firing f;
-    f.enable = placeCube(e, tr.pre);
-    f.fired = literals(e, levels(e, tr.post, true) +
-                              levels(e, preOnly, false));
-    f.source = literals(e, levels(e, tr.pre, true) +
-                               levels(e, postOnly, false));
-    f.both = literals(e, levels(e, tr.pre, true) + levels(e, tr.post, true));
+std::vector<int> sortedUnique(std::vector<int> a) {
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+}
+
+// The highest level of a transition's places, and whether they are wide.
+void span(const Encoding& e, const transition& tr, Firing& f) {
     f.top = e.places;                       // no place: below every level
     int bottom = -1;
     for (const std::vector<int>* list : {&tr.pre, &tr.post})
@@ -64,21 +64,222 @@ Firing firingOf(const Encoding& e, const transition& tr) {
             bottom = std::max(bottom, e.level[q]);
         }
     f.wide = bottom - f.top > f.top;
+}
+
+Firing firingOf(const Encoding& e, const transition& tr) {
+    std::vector<int> emptied = minus(tr.pre, tr.post);
+    std::vector<int> filled = minus(tr.post, tr.pre);
+    std::vector<int> read = minus(tr.pre, emptied);
+    Firing f;
+    f.enable = placeCube(e, tr.pre);
+    f.fired = literals(e, levels(e, filled, true) +
+                              levels(e, emptied, false) +
+                              levels(e, read, true));
+    f.source = literals(e, levels(e, tr.pre, true) +
+                               levels(e, filled, false));
+    f.both = literals(e, levels(e, emptied, true) + levels(e, filled, true));
+    span(e, tr, f);
     return f;
+}
+
+// What a transition changes: the places it empties and those it fills.
+struct Change {
+    std::vector<int> emptied, filled;
+    bool operator<(const Change& c) const {
+        return emptied != c.emptied ? emptied < c.emptied : filled < c.filled;
+    }
+};
+
+Change changeOf(const transition& tr) {
+    return {sortedUnique(minus(tr.pre, tr.post)),
+            sortedUnique(minus(tr.post, tr.pre))};
+}
+
+// The unit of transitions that all make one change.
+Firing unitOf(const Encoding& e, const Model& model,
+              const std::vector<int>& members) {
+    const transition& first = model.transitions[members[0]];
+    if (members.size() == 1)
+        return firingOf(e, first);
+    Change c = changeOf(first);
+    BDD reads = dd::bddZero();
+    transition all{"", {}, c.filled};
+    for (int t : members) {
+        const transition& tr = model.transitions[t];
+        reads += placeCube(e, minus(tr.pre, c.emptied));
+        all.pre.insert(all.pre.end(), tr.pre.begin(), tr.pre.end());
+    }
+    Firing f;
+    f.enable = placeCube(e, c.emptied) * reads;
+    f.fired = literals(e, levels(e, c.filled, true) +
+                              levels(e, c.emptied, false)) * reads;
+    f.source = literals(e, levels(e, c.emptied, true) +
+                               levels(e, c.filled, false)) * reads;
+    f.both = literals(e, levels(e, c.emptied, true) +
+                             levels(e, c.filled, true));
+    span(e, all, f);
+    return f;
+}
+
+// The transitions of each unit, the units in the order of their first
+// members: a transition joins the unit of an earlier one with the same
+// change (with adjacent: only that of the one just before it).
+std::vector<std::vector<int>> unitsOf(const Model& model, bool adjacent) {
+    std::vector<std::vector<int>> units;
+    std::map<Change, std::size_t> unitOfChange;
+    for (int t = 0; t < model.transitionCount(); ++t) {
+        Change c = changeOf(model.transitions[t]);
+        auto found = unitOfChange.find(c);
+        if (found != unitOfChange.end() &&
+            (!adjacent || (found->second + 1 == units.size() &&
+                           units.back().back() == t - 1))) {
+            units[found->second].push_back(t);
+            continue;
+        }
+        unitOfChange[c] = units.size();
+        units.push_back({t});
+    }
+    return units;
+}
+
+// Where a unit goes in the lowest first orders: its top level, or -1 for
+// a wide one (taken at once wherever it comes).
+int keyOf(const Firing& f) { return f.wide ? -1 : f.top; }
+
+std::vector<Firing> pick(const std::vector<Firing>& units,
+                         const std::vector<int>& order) {
+    std::vector<Firing> picked;
+    for (int u : order)
+        picked.push_back(units[u]);
+    return picked;
+}
+
+// The places a unit touches (in either list of a member) and whether it
+// changes each: a place it neither empties nor fills is only read.
+std::map<int, bool> touches(const Model& model,
+                            const std::vector<int>& members) {
+    Change c = changeOf(model.transitions[members[0]]);
+    std::map<int, bool> places;
+    for (int t : members)
+        for (const std::vector<int>* list :
+             {&model.transitions[t].pre, &model.transitions[t].post})
+            for (int q : *list)
+                places[q] = false;
+    for (const std::vector<int>* list : {&c.emptied, &c.filled})
+        for (int q : *list)
+            places[q] = true;
+    return places;
+}
+
+// The units in an order that chains the same images as the given one and
+// takes the lowest units first wherever the order leaves a choice. Two
+// units commute when neither changes a place of the other: firing one
+// leaves the other enabled or not, and what it makes, as they were. So
+// only a unit that changes a place keeps its place among the others that
+// touch it; the rest may move past each other. The lowest first: then the
+// units below a level come before those that reach it, one run that the
+// chained images take into the parts of a set (Chain).
+std::vector<int> lowestFirst(const Model& model,
+                             const std::vector<std::vector<int>>& units,
+                             const std::vector<Firing>& firing) {
+    const int n = int(units.size());
+    std::vector<std::vector<int>> after(n);     // units that wait for one
+    std::vector<int> waiting(n, 0);             // units each waits for
+    auto edge = [&](int from, int to) {
+        after[from].push_back(to);
+        ++waiting[to];
+    };
+    // per place: its last changer, and the readers since
+    std::vector<int> changer(model.placeCount(), -1);
+    std::vector<std::vector<int>> readers(model.placeCount());
+    for (int u = 0; u < n; ++u)
+        for (const auto& [q, changes] : touches(model, units[u])) {
+            if (changer[q] >= 0)
+                edge(changer[q], u);
+            if (!changes) {
+                readers[q].push_back(u);
+                continue;
+            }
+            for (int r : readers[q])
+                edge(r, u);
+            readers[q].clear();
+            changer[q] = u;
+        }
+    // the lowest top first (the highest level number), then file order
+    auto later = [&](int a, int b) {
+        int ta = keyOf(firing[a]), tb = keyOf(firing[b]);
+        return ta != tb ? ta < tb : a > b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+    for (int u = 0; u < n; ++u)
+        if (waiting[u] == 0)
+            ready.push(u);
+    std::vector<int> order;
+    while (!ready.empty()) {
+        int u = ready.top();
+        ready.pop();
+        order.push_back(u);
+        for (int v : after[u])
+            if (--waiting[v] == 0)
+                ready.push(v);
+    }
+    return order;
+}
+
+// wave[t]: the wave in which transition t gets enabled if every place,
+// once marked, stays marked: 0 when its input places are marked at first,
+// w + 1 when the last of them is first marked by a transition of wave w;
+// -1 when that never happens (t is never enabled).
+std::vector<int> wavesOf(const Model& model) {
+    const int places = model.placeCount();
+    std::vector<int> wave(model.transitionCount(), -1);
+    std::vector<int> missing(model.transitionCount());
+    std::vector<std::vector<int>> consumers(places);
+    std::vector<char> reached(places, 0);
+    std::vector<int> fresh;                 // first marked in this wave
+    for (int q = 0; q < places; ++q)
+        if (model.places[q].marked) {
+            reached[q] = 1;
+            fresh.push_back(q);
+        }
+    std::vector<int> enabled;               // of this wave
+    for (int t = 0; t < model.transitionCount(); ++t) {
+        std::vector<int> pre = sortedUnique(model.transitions[t].pre);
+        missing[t] = int(pre.size());
+        for (int q : pre)
+            consumers[q].push_back(t);
+        if (pre.empty())
+            enabled.push_back(t);
+    }
+    for (int w = 0; !fresh.empty() || !enabled.empty(); ++w) {
+        for (int q : fresh)
+            for (int t : consumers[q])
+                if (--missing[t] == 0)
+                    enabled.push_back(t);
+        fresh.clear();
+        for (int t : enabled) {
+            wave[t] = w;
+            for (int q : model.transitions[t].post)
+                if (!reached[q]) {
+                    reached[q] = 1;
+                    fresh.push_back(q);
+                }
+        }
+        enabled.clear();
+    }
+    return wave;
 }
 
 }  // namespace
 
-Sequence::Sequence(const std::vector<int>& transitions,
-                   const std::vector<Firing>& firing)
-    : order(transitions) {
+Sequence::Sequence(std::vector<Firing> units) : steps(std::move(units)) {
     std::vector<int> tops;
-    for (int tr : order)
-        tops.push_back(firing[tr].wide ? -1 : firing[tr].top);
+    for (const Firing& f : steps)
+        tops.push_back(f.wide ? -1 : f.top);
     least.push_back(tops);
-    for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
+    for (std::size_t w = 1; 2 * w <= steps.size(); w *= 2) {
         const std::vector<int>& half = least.back();
-        std::vector<int> next(order.size() - 2 * w + 1);
+        std::vector<int> next(steps.size() - 2 * w + 1);
         for (std::size_t i = 0; i < next.size(); ++i)
             next[i] = std::min(half[i], half[i + w]);
         least.push_back(next);
@@ -114,11 +315,41 @@ Encoding encode(const Model& model, const Order& order) {
 
     for (const transition& tr : model.transitions)
         e.firing.push_back(firingOf(e, tr));
-    std::vector<int> fileOrder(model.transitionCount());
-    for (int i = 0; i < model.transitionCount(); ++i)
-        fileOrder[i] = i;
-    e.forward = Sequence(fileOrder, e.firing);
-    std::reverse(fileOrder.begin(), fileOrder.end());
-    e.backward = Sequence(fileOrder, e.firing);
+
+    std::vector<std::vector<int>> adjacent = unitsOf(model, true);
+    std::vector<Firing> runs;
+    for (const std::vector<int>& members : adjacent)
+        runs.push_back(unitOf(e, model, members));
+    e.forward = Sequence(pick(runs, lowestFirst(model, adjacent, runs)));
+
+    std::vector<std::vector<int>> anywhere = unitsOf(model, false);
+    std::vector<Firing> units;
+    for (const std::vector<int>& members : anywhere)
+        units.push_back(unitOf(e, model, members));
+    std::vector<int> wave = wavesOf(model);
+    std::vector<int> latest;                    // per unit, of its members
+    for (const std::vector<int>& members : anywhere) {
+        int w = -1;
+        for (int t : members)
+            w = std::max(w, wave[t]);
+        latest.push_back(w);
+    }
+    // the lowest top first, then file order
+    std::vector<int> upward(units.size());
+    for (std::size_t u = 0; u < upward.size(); ++u)
+        upward[u] = int(u);
+    std::stable_sort(upward.begin(), upward.end(), [&](int a, int b) {
+        return keyOf(units[a]) > keyOf(units[b]);
+    });
+    // the latest wave first, within a wave the lowest top first, then
+    // last to first
+    std::vector<int> backward(upward.rbegin(), upward.rend());
+    std::stable_sort(backward.begin(), backward.end(), [&](int a, int b) {
+        if (latest[a] != latest[b])
+            return latest[a] > latest[b];
+        return keyOf(units[a]) > keyOf(units[b]);
+    });
+    e.upward = Sequence(pick(units, upward));
+    e.backward = Sequence(pick(units, backward));
     return e;
 }

@@ -12,11 +12,19 @@
 
 using dd::BDD;
 
-// What firing one transition needs and makes. With P = pre, Q = post:
+// What firing one transition needs and makes. With P = pre, Q = post,
+// E = P minus Q (emptied), N = Q minus P (filled), R = P and Q (read):
 //   enable = the places of P marked
-//   fired  = Q marked, P minus Q empty: every marking firing leaves
-//   source = P marked, Q minus P empty: every marking firing starts from
-//   both   = the cube of the places of P and Q
+//   fired  = N and R marked, E empty: every marking firing leaves
+//   source = P marked, N empty: every marking firing starts from
+//   both   = the cube of the places of E and N, which firing changes
+// A read place is tested, not forgotten and set again: the sets are those
+// of forgetting all of P and Q, in smaller steps.
+//
+// A unit of transitions that all empty the same places and fill the same,
+// differing only in the places they read, fires as one transition that
+// reads any of their read sets: enable, fired and source hold the
+// disjunction of the read cubes in place of one.
 struct Firing {
     BDD enable, fired, source, both;
     int top;                    // its highest level (least number)
@@ -25,19 +33,19 @@ struct Firing {
     bool wide;
 };
 
-// Transitions in the order in which their images are chained, with a
-// table that finds the next one to take at a level: one that reaches up to
-// it, or a wide one (taken at once, as -1). least[p][i] is the least of
-// these keys among order[i .. i + 2^p).
+// Units in the order in which their images are chained or their terms
+// joined, with a table that finds the next one to take at a level: one
+// that reaches up to it, or a wide one (taken at once, as -1). least[p][i]
+// is the least of these keys among steps[i .. i + 2^p).
 struct Sequence {
-    std::vector<int> order;
+    std::vector<Firing> steps;
     std::vector<std::vector<int>> least;
 
     Sequence() = default;
-    Sequence(const std::vector<int>& transitions,
-             const std::vector<Firing>& firing);
+    explicit Sequence(std::vector<Firing> units);
 
-    // The first i in [j, k) whose transition is wide or reaches level v or
+    int size() const { return int(steps.size()); }
+    // The first i in [j, k) whose unit is wide or reaches level v or
     // above, or k.
     int reaching(int j, int k, int v) const;
 };
@@ -48,8 +56,30 @@ struct Encoding {
     std::vector<BDD> var;               // the variable of each level
     BDD initialMarking;
     std::vector<Firing> firing;         // by transition
-    Sequence forward;                   // file order
-    Sequence backward;                  // last to first
+    // Runs of adjacent transitions as units, in an order that chains the
+    // same images as file order (units that commute may trade places, the
+    // lowest first). The chained images of a run are the image of its
+    // unit: after one of the run fires, either its emptied places are
+    // empty and no other is enabled, or the run empties nothing and a
+    // second firing makes what the second transition alone makes from the
+    // marking before the first (it reads none of the filled places, and
+    // filling them twice fills them once). Backwards, no marking from
+    // which one of the run fires is left by another (firing empties what
+    // the first needs marked or fills what it needs empty), unless the run
+    // changes nothing.
+    Sequence forward;
+    // Units of transitions wherever they stand (a union of terms and a
+    // least fixpoint do not depend on the order of the units). The terms
+    // of preImg are joined from the lowest top level up, so that their
+    // union grows from the bottom of the order, each term joining above
+    // those before it.
+    Sequence upward;
+    // The backward fixpoints take first the units whose transitions get
+    // enabled late in the flow of tokens (the wave in which they would be
+    // enabled if places stayed marked): the predecessors then follow a
+    // firing sequence back within one pass (on most contest models 1.5 to
+    // 5 times fewer passes than last to first in file order).
+    Sequence backward;
 
     const BDD& placeVar(int q) const { return var[level[q]]; }
 };

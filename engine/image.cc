@@ -43,15 +43,18 @@ public:
     Chain(const Encoding& e, const Sequence& s, bool pre)
         : enc(e), seq(s), predecessors(pre) {}
 
-    // F after the images of seq.order[j .. k), each taken within L from F
+    // F after the images of seq.steps[j .. k), each taken within L from F
     // as enlarged by those before it (chained); all lie below the variables
     // that the caller has fixed.
     BDD run(BDD F, const BDD& L, int j, int k) {
-        while (j < k && !F.IsZero() && !L.IsZero()) {
+        // F = L: every image within L is in F already; the part of a set
+        // that holds every marking below its level meets this at once
+        // instead of taking the rest of the run one transition at a time
+        while (j < k && !F.IsZero() && !L.IsZero() && F != L) {
             int v = std::min(dd::level(F), dd::level(L));
             int m = runEnd(j, k, v);
             if (m == j) {
-                F += step(F, enc.firing[seq.order[j]]) * L;
+                F += step(F, seq.steps[j]) * L;
                 ++j;
             } else {
                 F = split(F, L, j, m, v, true);
@@ -61,7 +64,7 @@ public:
         return F;
     }
 
-    // The union of the terms of seq.order[j .. k), each taken from M itself
+    // The union of the terms of seq.steps[j .. k), each taken from M itself
     // (not chained).
     BDD terms(const BDD& M, int j, int k) {
         BDD all = dd::bddZero();
@@ -71,7 +74,7 @@ public:
         while (j < k) {
             int m = runEnd(j, k, v);
             if (m == j) {
-                all += step(M, enc.firing[seq.order[j]]);
+                all += step(M, seq.steps[j]);
                 ++j;
             } else {
                 all += split(M, dd::bddOne(), j, m, v, false);
@@ -110,7 +113,7 @@ private:
     // level is v, or j when the transition at j is taken at once: it
     // reaches level v or above, is wide, or starts too short a run.
     int runEnd(int j, int k, int v) const {
-        const Firing& f = enc.firing[seq.order[j]];
+        const Firing& f = seq.steps[j];
         if (f.top <= v || f.wide)
             return j;
         int m = seq.reaching(j, k, v);
@@ -159,14 +162,14 @@ BDD Img(const Encoding& e, const BDD& M) {
 
 BDD chainedImages(const Encoding& e, const BDD& F) {
     return Chain(e, e.forward, false)
-        .run(F, dd::bddOne(), 0, int(e.firing.size()));
+        .run(F, dd::bddOne(), 0, e.forward.size());
 }
 
 BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
     if (M.IsZero())
         return M;
     return reach *
-           Chain(e, e.forward, true).terms(M, 0, int(e.firing.size()));
+           Chain(e, e.upward, true).terms(M, 0, e.upward.size());
 }
 
 // Each transition's predecessors join Z at once, so that the next
@@ -179,7 +182,7 @@ BDD backReach(const Encoding& e, const BDD& R, const BDD& L) {
     BDD Z = R;
     for (;;) {
         BDD before = Z;
-        Z = chain.run(Z, L, 0, int(e.firing.size()));
+        Z = chain.run(Z, L, 0, e.backward.size());
         if (Z == before)                        // done?
             return Z;
         chain.nextPass();

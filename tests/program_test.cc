@@ -177,7 +177,9 @@ TEST(Program, SymbolicOutOfMemoryAtAllocations) {
             "[1-3]) \\([0-9]+ places, [0-9]+ decision-diagram nodes\\)\n");
         std::set<std::string> phases;
         int ended = 0;
-        for (long n = 1; ended < 3; n = n < 64 ? n + 1 : n * 5 / 4) {
+        // steps of a sixteenth: the evaluation of a small net makes about
+        // 60 allocations, after some 500 made before it
+        for (long n = 1; ended < 3; n = n < 64 ? n + 1 : n * 17 / 16) {
             std::string at = std::to_string(n);
             Child c{program, {file}};
             c.failAt = at.c_str();

@@ -54,6 +54,35 @@ TEST(Reach, MutexExample) {
     EXPECT_EQ(net.run().reachable().maxNodes, 10);
 }
 
+// Units: transitions that empty and fill the same places and differ in the
+// places they read (in both lists) fire as one; the chained images take
+// adjacent ones only, the unions of terms any.
+struct UnitCase {
+    const char* name;
+    const char* transitions;    // over places 0..4
+    int runs, units;            // forward.size(), upward.size()
+};
+
+const UnitCase kUnitCases[] = {
+    {"readers of one change", "a 0,2. 1,2. b 0,3. 1,3.", 1, 1},
+    {"the same change apart", "a 0,2. 1,2. b 3. 4. c 0,3. 1,3.", 3, 2},
+    {"nothing emptied, the same filled", "a 2. 1,2. b 3. 1,3.", 1, 1},
+    {"other places filled", "a 0. 1. b 0. 2.", 2, 2},
+    {"a place listed twice", "a 0,0,2. 1. b 0,2. 1.", 1, 1},
+    {"no transition", "", 0, 0},
+};
+
+TEST(Units, FromChanges) {
+    for (const UnitCase& c : kUnitCases) {
+        SCOPED_TRACE(c.name);
+        Net net(std::string("postset ") + c.transitions +
+                " @ tokens 0 p0 1 1 p1 0 2 p2 1 3 p3 1 4 p4 0 @");
+        EXPECT_EQ(net.enc().forward.size(), c.runs);
+        EXPECT_EQ(net.enc().backward.size(), c.units);
+        EXPECT_EQ(net.enc().upward.size(), c.units);
+    }
+}
+
 // img on one marking: what the firing rule of each transition makes of it.
 struct ImgCase {
     const char* name;

@@ -1,7 +1,10 @@
-// The image functions that split sets into their parts against a
+// The image functions that split sets into their parts, take runs of
+// transitions as units and skip what a set already holds, against a
 // reference written from the firing rule over explicit markings, on small
-// random nets: most transitions local, so that long runs are split, a few
-// spanning the net, taken at once.
+// random nets of three kinds: flow nets (most transitions local, so that
+// long runs are split, a few spanning the net, taken at once), reader nets
+// (runs of transitions that differ in the places they read, and the same
+// change again further on) and tiny nets with any arcs.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +28,30 @@ struct RandomNet {
     int places = 0;
     Marking initial = 0;
     std::vector<Arcs> arcs;
-    std::string text;                   // as a token-net file
+
+    // as a token-net file
+    std::string text() const {
+        auto list = [&](Marking s) {
+            std::string out;
+            for (int q = 0; q < places; ++q)
+                if (s >> q & 1)
+                    out += (out.empty() ? "" : ",") + std::to_string(q);
+            return out + ".";
+        };
+        std::ostringstream text;
+        text << "random net postset\n";
+        for (std::size_t i = 0; i < arcs.size(); ++i)
+            text << "t" << i << " " << list(arcs[i].pre) << " "
+                 << list(arcs[i].post) << "\n";
+        text << "@\nplaces tokens\n";
+        for (int q = 0; q < places; ++q)
+            text << q << " p" << q << " " << (initial >> q & 1) << "\n";
+        text << "@\n";
+        return text.str();
+    }
 };
 
-RandomNet randomNet(unsigned seed) {
+RandomNet flowNet(unsigned seed) {
     std::mt19937 rng(seed);
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
     RandomNet net;
@@ -64,25 +87,72 @@ RandomNet randomNet(unsigned seed) {
                      });
     for (const auto& row : rows)
         net.arcs.push_back(row.second);
-    auto list = [&](Marking s) {
-        std::string out;
-        for (int q = 0; q < n; ++q)
-            if (s >> q & 1)
-                out += (out.empty() ? "" : ",") + std::to_string(q);
-        return out + ".";
-    };
-    std::ostringstream text;
-    text << "random net postset\n";
-    for (std::size_t i = 0; i < net.arcs.size(); ++i)
-        text << "t" << i << " " << list(net.arcs[i].pre) << " "
-             << list(net.arcs[i].post) << "\n";
-    text << "@\nplaces tokens\n";
-    for (int q = 0; q < n; ++q)
-        text << q << " p" << q << " " << (net.initial >> q & 1) << "\n";
-    text << "@\n";
-    net.text = text.str();
     return net;
 }
+
+// Runs of transitions that empty and fill the same places and read others
+// (in both lists), as mutual exclusion protocols test the flags of the
+// others; some runs empty nothing, some read one place in every member, and
+// some repeat an earlier change after others.
+RandomNet readerNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    RandomNet net;
+    net.places = 10 + below(8);
+    int n = net.places;
+    net.initial = 1u | 1u << below(n) | 1u << below(n);
+    std::vector<Arcs> changes;
+    for (int runs = 6 + below(6); runs > 0; --runs) {
+        Arcs change;
+        if (!changes.empty() && below(4) == 0) {
+            change = changes[below(int(changes.size()))];
+        } else {
+            change.pre = below(5) == 0 ? 0 : 1u << below(n);
+            change.post = 1u << below(n);
+            if (below(3) == 0)
+                change.post |= 1u << below(n);
+            change.post &= ~change.pre;
+            changes.push_back(change);
+        }
+        Marking shared = below(3) == 0 ? 1u << below(n) : 0;
+        for (int k = 1 + below(4); k > 0; --k) {
+            Marking read = (shared | 1u << below(n)) &
+                           ~(change.pre | change.post);
+            net.arcs.push_back({change.pre | read, change.post | read});
+        }
+    }
+    return net;
+}
+
+// Any arcs: no flow, empty lists, output places that may be marked already.
+RandomNet tinyNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    RandomNet net;
+    net.places = 2 + int(rng() % 6);
+    int n = net.places;
+    net.initial = rng() % (1u << n);
+    for (int count = 1 + int(rng() % 8); count > 0; --count) {
+        Arcs a;
+        for (int j = int(rng() % 3); j > 0; --j)
+            a.pre |= 1u << (rng() % n);
+        for (int j = int(rng() % 3); j > 0; --j)
+            a.post |= 1u << (rng() % n);
+        net.arcs.push_back(a);
+    }
+    return net;
+}
+
+struct NetKind {
+    const char* name;
+    RandomNet (*make)(unsigned);
+    int nets;
+};
+
+const NetKind kNetKinds[] = {
+    {"flow net", flowNet, 100},
+    {"reader net", readerNet, 150},
+    {"tiny net", tinyNet, 150},
+};
 
 Markings someOf(const Markings& M, std::mt19937& rng) {
     Markings out;
@@ -92,59 +162,103 @@ Markings someOf(const Markings& M, std::mt19937& rng) {
     return out;
 }
 
-const int NETS = 100;
-
-TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
-    for (int seed = 0; seed < NETS; ++seed) {
-        SCOPED_TRACE("net " + std::to_string(seed));
-        Net net(randomNet(seed).text);
-        const Encoding& e = net.enc();
-        // the pass loop with the plain image
-        BDD frontier = e.initialMarking, R = e.initialMarking;
-        int most = 0;
-        for (;;) {
-            for (int i = 0; i < net.model().transitionCount(); ++i)
-                frontier += img(e, frontier, i);
-            BDD fresh = frontier - R;
-            frontier = fresh;
-            most = std::max(most, dd::nodeCount(R));
-            R += fresh;
-            if (fresh.IsZero())
-                break;
+// The reachability loop over explicit markings: each pass takes the
+// transitions in file order, each from the frontier as enlarged by those
+// before it; the sets of reach at the start of every pass, and the last.
+std::vector<Markings> passSets(const ExplicitNet& rule) {
+    Markings reached{rule.initial}, frontier = reached;
+    std::vector<Markings> sets;
+    for (;;) {
+        sets.push_back(reached);
+        for (int t = 0; t < int(rule.pre.size()); ++t) {
+            Markings more;
+            for (Marking m : frontier)
+                if (rule.enabled(m, t))
+                    more.insert(rule.fire(m, t));
+            frontier.insert(more.begin(), more.end());
         }
-        Markings reached = ExplicitNet::of(net.model()).reachable();
-        EXPECT_TRUE(net.reach() == R);
-        EXPECT_TRUE(net.reach() == net.setOf(reached));
-        EXPECT_EQ(net.run().reachable().maxNodes, most);
+        Markings fresh;
+        for (Marking m : frontier)
+            if (!reached.count(m))
+                fresh.insert(m);
+        if (fresh.empty())
+            return sets;
+        reached.insert(fresh.begin(), fresh.end());
+        frontier = fresh;
     }
 }
 
-TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
-    std::mt19937 rng(7);
-    for (int seed = 0; seed < NETS; ++seed) {
-        SCOPED_TRACE("net " + std::to_string(seed));
-        Net net(randomNet(seed).text);
-        const Encoding& e = net.enc();
-        ExplicitNet rule = ExplicitNet::of(net.model());
-        Markings reached = rule.reachable();
-        Markings M = someOf(reached, rng);
-        EXPECT_TRUE(preImg(e, net.reach(), net.setOf(M)) ==
-                    net.setOf(rule.predecessors(reached, M)));
-        EXPECT_TRUE(Img(e, net.setOf(M)) == net.setOf(rule.successors(M)));
+TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
+    for (const NetKind& kind : kNetKinds)
+        for (int seed = 0; seed < kind.nets; ++seed) {
+            SCOPED_TRACE(std::string(kind.name) + " " +
+                         std::to_string(seed));
+            Net net(kind.make(unsigned(seed)).text());
+            const Encoding& e = net.enc();
+            // the pass loop with the plain image
+            BDD frontier = e.initialMarking, R = e.initialMarking;
+            int most = 0;
+            for (;;) {
+                for (int i = 0; i < net.model().transitionCount(); ++i)
+                    frontier += img(e, frontier, i);
+                BDD fresh = frontier - R;
+                frontier = fresh;
+                most = std::max(most, dd::nodeCount(R));
+                R += fresh;
+                if (fresh.IsZero())
+                    break;
+            }
+            const Reachable& r = net.run().reachable();
+            EXPECT_TRUE(r.reach == R);
+            EXPECT_EQ(r.maxNodes, most);
 
-        // least Z with Z = R union (pre(Z) intersect L)
-        Markings R = someOf(M, rng), L = someOf(reached, rng);
-        Markings Z = R;
-        for (;;) {
-            std::size_t size = Z.size();
-            for (Marking m : rule.predecessors(reached, Z))
-                if (L.count(m))
-                    Z.insert(m);
-            if (Z.size() == size)
-                break;
+            // the same passes over explicit markings
+            ExplicitNet rule = ExplicitNet::of(net.model());
+            std::vector<Markings> sets = passSets(rule);
+            int explicitMost = 0;
+            for (const Markings& s : sets)
+                explicitMost = std::max(explicitMost,
+                                        dd::nodeCount(net.setOf(s)));
+            EXPECT_TRUE(r.reach == net.setOf(rule.reachable()));
+            EXPECT_EQ(r.passes, int(sets.size()));
+            EXPECT_EQ(r.maxNodes, explicitMost);
         }
-        EXPECT_TRUE(backReach(e, net.setOf(R), net.setOf(L)) ==
-                    net.setOf(Z));
+}
+
+TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
+    for (const NetKind& kind : kNetKinds) {
+        std::mt19937 rng(7);
+        for (int seed = 0; seed < kind.nets; ++seed) {
+            SCOPED_TRACE(std::string(kind.name) + " " +
+                         std::to_string(seed));
+            Net net(kind.make(unsigned(seed)).text());
+            const Encoding& e = net.enc();
+            ExplicitNet rule = ExplicitNet::of(net.model());
+            Markings reached = rule.reachable();
+            Markings M = someOf(reached, rng);
+            EXPECT_TRUE(preImg(e, net.reach(), net.setOf(M)) ==
+                        net.setOf(rule.predecessors(reached, M)));
+            EXPECT_TRUE(Img(e, net.setOf(M)) ==
+                        net.setOf(rule.successors(M)));
+            EXPECT_TRUE(preImg(e, net.reach(), net.reach()) ==
+                        net.setOf(rule.predecessors(reached, reached)));
+
+            // least Z with Z = R union (pre(Z) intersect L)
+            Markings R = someOf(M, rng), L = someOf(reached, rng);
+            if (rng() % 4 == 0)
+                L = reached;
+            Markings Z = R;
+            for (;;) {
+                std::size_t size = Z.size();
+                for (Marking m : rule.predecessors(reached, Z))
+                    if (L.count(m))
+                        Z.insert(m);
+                if (Z.size() == size)
+                    break;
+            }
+            EXPECT_TRUE(backReach(e, net.setOf(R), net.setOf(L)) ==
+                        net.setOf(Z));
+        }
     }
 }
 
