@@ -343,7 +343,8 @@ Encoding encode(const Model& model, const Order& order) {
     });
     // the latest wave first, within a wave the lowest top first, then
     // last to first
-    std::vector<int> backward(upward.rbegin(), upward.rend());
+    std::vector<int> backward = upward;
+    std::reverse(backward.begin(), backward.end());
     std::stable_sort(backward.begin(), backward.end(), [&](int a, int b) {
         if (latest[a] != latest[b])
             return latest[a] > latest[b];
