@@ -1,0 +1,149 @@
+// The evaluator's fast fixpoints against the plain loops they replace, on
+// small random nets with deadlocks, self-loops and empty pre or post
+// lists, for sets of every kind: empty, one marking, random ones, a place,
+// the deadlocks, all of reach.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixpoints.h"
+#include "fixture.h"
+#include "image.h"
+
+namespace {
+
+// A token-net text of n places and some transitions: most move a token
+// along the places (with a second input or output now and then), some
+// have any arcs at all, empty lists and self-loops among them.
+std::string randomNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int n = 3 + below(8);
+    auto list = [&](Marking s) {
+        std::string out;
+        for (int q = 0; q < n; ++q)
+            if (s >> q & 1)
+                out += (out.empty() ? "" : ",") + std::to_string(q);
+        return out + ".";
+    };
+    std::ostringstream text;
+    text << "random net postset\n";
+    int count = 1 + below(2 * n);
+    for (int i = 0; i < count; ++i) {
+        Marking pre = 0, post = 0;
+        int q = below(n);
+        switch (below(5)) {
+        case 0:                                 // any arcs, even none
+            for (int j = below(3); j > 0; --j)
+                pre |= 1u << below(n);
+            for (int j = below(3); j > 0; --j)
+                post |= 1u << below(n);
+            break;
+        case 1:                                 // a self-loop
+            pre = 1u << q | (below(2) ? 1u << below(n) : 0);
+            post = pre;
+            break;
+        default:                                // along the places
+            pre = 1u << q;
+            post = 1u << (q + 1) % n;
+            if (below(4) == 0)
+                pre |= 1u << below(n);
+            if (below(4) == 0)
+                post |= 1u << below(n);
+        }
+        text << "t" << i << " " << list(pre) << " " << list(post) << "\n";
+    }
+    text << "@\nplaces tokens\n";
+    for (int q = 0; q < n; ++q)
+        text << q << " p" << q << " " << (below(3) == 0 || q == 0) << "\n";
+    text << "@\n";
+    return text.str();
+}
+
+Markings someOf(const Markings& M, std::mt19937& rng, int oneIn) {
+    Markings out;
+    for (Marking m : M)
+        if (rng() % unsigned(oneIn) == 0)
+            out.insert(m);
+    return out;
+}
+
+// The sets each fixpoint is tried on.
+std::vector<BDD> setsOf(Net& net, const BDD& dead, std::mt19937& rng) {
+    Markings reached = ExplicitNet::of(net.model()).reachable();
+    const BDD& reach = net.reach();
+    BDD place = reach * net.enc().placeVar(int(rng() % 3));
+    return {dd::bddZero(),
+            reach,
+            net.setOf({*reached.begin()}),
+            net.setOf(someOf(reached, rng, 2)),
+            net.setOf(someOf(reached, rng, 4)),
+            reach - net.setOf(someOf(reached, rng, 5)),
+            place,
+            reach - place,
+            dead,
+            reach - dead};
+}
+
+const int NETS = 150;
+
+TEST(Fixpoints, EqualThePlainLoops) {
+    std::mt19937 rng(11);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(randomNet(seed));
+        const Encoding& e = net.enc();
+        const BDD& reach = net.reach();
+        BDD dead = reach - preImg(e, reach, reach);
+        Space s{e, reach, dead};
+        std::vector<BDD> sets = setsOf(net, dead, rng);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const BDD& B = sets[i];
+            SCOPED_TRACE("set " + std::to_string(i));
+            BDD plain = plainEGInfinite(s, B);
+            EXPECT_TRUE(egInfinite(s, B) == plain);
+            EXPECT_TRUE(egInfinite(s, B, 0) == plain);          // by change
+            EXPECT_TRUE(egInfinite(s, B, 1 << 20) == plain);    // whole
+            for (std::size_t j = 0; j < sets.size(); ++j) {
+                const BDD& L = sets[j];
+                SCOPED_TRACE("constraint " + std::to_string(j));
+                EXPECT_TRUE(saturateEU(s, B, L) == backReach(e, B, L));
+                BDD notB = reach - B;
+                EXPECT_TRUE(dualLeastAX(s, B, L, plainEGInfinite(s, notB)) ==
+                            plainLeastAX(s, B, L));
+            }
+        }
+    }
+}
+
+// The least EX fixpoint by saturation against the firing rule itself:
+// backReach is held against it in split_test.cc, this one directly.
+TEST(Fixpoints, SaturationEqualsTheFiringRule) {
+    std::mt19937 rng(5);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(randomNet(seed));
+        ExplicitNet rule = ExplicitNet::of(net.model());
+        Markings reached = rule.reachable();
+        Markings R = someOf(reached, rng, 3), L = someOf(reached, rng, 2);
+        Markings Z = R;
+        for (;;) {
+            std::size_t size = Z.size();
+            for (Marking m : rule.predecessors(reached, Z))
+                if (L.count(m))
+                    Z.insert(m);
+            if (Z.size() == size)
+                break;
+        }
+        BDD dead = net.reach() - preImg(net.enc(), net.reach(), net.reach());
+        Space s{net.enc(), net.reach(), dead};
+        EXPECT_TRUE(saturateEU(s, net.setOf(R), net.setOf(L)) ==
+                    net.setOf(Z));
+    }
+}
+
+}  // namespace
