@@ -54,16 +54,38 @@ BDD part(const BDD& G, int v, bool value) {
 class Saturation {
 public:
     Saturation(const Encoding& e) : enc(e), atLevel(e.places) {
-        for (std::size_t t = 0; t < e.firing.size(); ++t)
-            if (e.firing[t].top < e.places)     // a transition without
-                atLevel[e.firing[t].top].push_back(int(t));  // places adds
-        nextTop.assign(e.places + 1, INT_MAX);  // nothing
+        for (int t = int(e.firing.size()) - 1; t >= 0; --t) {
+            const Firing& f = e.firing[t];
+            if (f.wide)
+                wide.push_back(t);              // last to first, as
+            else if (f.top < e.places)          // backReach takes them;
+                atLevel[f.top].push_back(t);    // one without places adds
+        }                                       // nothing
+        nextTop.assign(e.places + 1, INT_MAX);
         for (int k = e.places - 1; k >= 0; --k)
             nextTop[k] = atLevel[k].empty() ? nextTop[k + 1] : k;
     }
 
+    // Z = least Z with Z = F union (pre(Z) intersect L). The wide
+    // transitions, whose places spread over most of the order, gain
+    // nothing from closing parts: they are taken in chained passes over the
+    // whole set, as backReach takes them, between closures of the others.
+    BDD leastEX(const BDD& F, const BDD& L) {
+        BDD Z = close(F, L, 0);
+        for (;;) {
+            BDD before = Z;
+            for (int t : wide)
+                Z += preTerm(Z, enc.firing[t]) * L;
+            if (Z == before)                    // done?
+                return Z;
+            Z = close(Z, L, 0);
+        }
+    }
+
+private:
     // Z = least Z with Z = F union (pre(Z) intersect L), pre through the
-    // transitions that lie at level k or below, over the levels from k.
+    // transitions that are not wide and lie at level k or below, over the
+    // levels from k.
     BDD close(const BDD& F, const BDD& L, int k) {
         if (F.IsZero() || L.IsZero())
             return F;
@@ -87,7 +109,6 @@ public:
         return Z;
     }
 
-private:
     struct Entry {
         BDD f, l, result;       // the handles keep the keyed nodes alive
     };
@@ -100,7 +121,8 @@ private:
     }
 
     const Encoding& enc;
-    std::vector<std::vector<int>> atLevel;      // transitions by their top
+    std::vector<int> wide;
+    std::vector<std::vector<int>> atLevel;      // the others by their top
     std::vector<int> nextTop;   // least level >= k with some transition
     std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
 };
@@ -136,7 +158,7 @@ BDD plainLeastAX(const Space& s, const BDD& R, const BDD& L) {
 }
 
 BDD saturateEU(const Space& s, const BDD& R, const BDD& L) {
-    return Saturation(s.enc).close(R, L, 0);
+    return Saturation(s.enc).leastEX(R, L);
 }
 
 // W(i+1) = W(i) intersect EX(W(i)), each W within the one before. From
@@ -170,8 +192,10 @@ BDD dualLeastAX(const Space& s, const BDD& R, const BDD& L,
                 const BDD& infinite) {
     if (R.IsZero())
         return R;
-    BDD notR = s.reach - R;
-    BDD stop = notR * ((s.reach - L) + s.dead);     // a path's end
-    BDD escape = saturateEU(s, stop, notR) + infinite;
-    return s.reach - escape;
+    BDD M = L - R;
+    if (M.IsZero())
+        return R;
+    BDD out = s.reach - (L + R);
+    BDD stop = M * (out.IsZero() ? s.dead : s.dead + EX(s, out));
+    return R + (M - (saturateEU(s, stop, M) + infinite));
 }

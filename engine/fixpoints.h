@@ -39,10 +39,11 @@ BDD saturateEU(const Space& s, const BDD& R, const BDD& L);
 const int CHANGE_RATIO = 4;
 BDD egInfinite(const Space& s, const BDD& B, int changeRatio = CHANGE_RATIO);
 
-// AU(L, R) as plainLeastAX, through the existential dual:
-//   reach minus AU(L, R) = EU(notR, notR and (notL or dead)) union
-//                          EGinf(notR)
-// with notR = reach minus R, notL = reach minus L, and infinite =
-// EGinf(notR) given by the caller (who may know it already).
+// AU(L, R) as plainLeastAX, through the existential dual: a marking of
+// M = L minus R is outside AU(L, R) when some path stays in M for ever,
+// up to a deadlock, or up to a step out of both L and R:
+//   AU(L, R) = R union (M minus (EU(M, stop) union EGinf(M)))
+//   stop     = M intersect (dead union EX(reach minus (L union R)))
+// infinite = EGinf(M) is given by the caller (who may know it already).
 BDD dualLeastAX(const Space& s, const BDD& R, const BDD& L,
                 const BDD& infinite);

@@ -47,7 +47,7 @@ BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
         return R;
     dead();
-    return dualLeastAX(space(), R, L, infinite(reachable - R));
+    return dualLeastAX(space(), R, L, infinite(L - R));
 }
 
 // EGinf(B), kept for the run: AF R and EG not R of one run share it.

@@ -112,8 +112,8 @@ TEST(Fixpoints, EqualThePlainLoops) {
                 const BDD& L = sets[j];
                 SCOPED_TRACE("constraint " + std::to_string(j));
                 EXPECT_TRUE(saturateEU(s, B, L) == backReach(e, B, L));
-                BDD notB = reach - B;
-                EXPECT_TRUE(dualLeastAX(s, B, L, plainEGInfinite(s, notB)) ==
+                BDD M = L - B;
+                EXPECT_TRUE(dualLeastAX(s, B, L, plainEGInfinite(s, M)) ==
                             plainLeastAX(s, B, L));
             }
         }
