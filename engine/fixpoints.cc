@@ -28,15 +28,6 @@ BDD preTerm(const BDD& M, const Firing& f) {
     return R * f.source;
 }
 
-// The successors of M through one transition under the firing rule of
-// img: a superset of those of EX, enough to bound what EX looks at.
-BDD postTerm(const BDD& M, const Firing& f) {
-    BDD R = M.AndAbstract(f.enable, f.both);
-    if (R.IsZero())
-        return R;
-    return R * f.fired;
-}
-
 BDD part(const BDD& G, int v, bool value) {
     if (dd::level(G) != v)
         return G;                               // does not test x[v]
@@ -127,14 +118,6 @@ private:
     std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
 };
 
-// The successors of M through every transition, under img's rule.
-BDD successorsOf(const Encoding& e, const BDD& M) {
-    BDD all = dd::bddZero();
-    for (const Firing& f : e.firing)
-        all += postTerm(M, f);
-    return all;
-}
-
 }  // namespace
 
 BDD plainEGInfinite(const Space& s, const BDD& B) {
@@ -177,7 +160,7 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
             BDD C = W * EX(s, D);               // lost a successor
             if (C.IsZero())
                 return W;
-            BDD kept = preImg(s.enc, C, W * successorsOf(s.enc, C));
+            BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C));
             next = W - (C - kept);
         } else {
             next = EX(s, W) * B;                // cut by the simpler set

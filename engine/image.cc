@@ -157,6 +157,10 @@ BDD Img(const Encoding& e, const BDD& M) {
     return all;
 }
 
+BDD splitImg(const Encoding& e, const BDD& M) {
+    return Chain(e, e.forward, false).terms(M, 0, int(e.firing.size()));
+}
+
 BDD chainedImages(const Encoding& e, const BDD& F) {
     return Chain(e, e.forward, false)
         .run(F, dd::bddOne(), 0, int(e.firing.size()));

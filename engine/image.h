@@ -10,6 +10,10 @@ BDD img(const Encoding& e, const BDD& M, int t);
 // Img(M) = union over all transitions of img(M, t)
 BDD Img(const Encoding& e, const BDD& M);
 
+// The same union as Img, each transition's image taken in the parts of the
+// set below its places (as preImg takes its terms).
+BDD splitImg(const Encoding& e, const BDD& M);
+
 // F after the images of every transition in file order, each taken from F
 // as enlarged by those before it (chained): one pass of reachability.
 BDD chainedImages(const Encoding& e, const BDD& F);
