@@ -173,6 +173,23 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
            Chain(e, e.forward, true).terms(M, 0, int(e.firing.size()));
 }
 
+struct PreImages::Terms {
+    Chain chain;
+};
+
+PreImages::PreImages(const Encoding& e)
+    : enc(e), terms(new Terms{Chain(e, e.forward, true)}) {}
+
+PreImages::~PreImages() { delete terms; }
+
+BDD PreImages::operator()(const BDD& reach, const BDD& M) {
+    if (M.IsZero())
+        return M;
+    BDD all = terms->chain.terms(M, 0, int(enc.firing.size()));
+    terms->chain.nextPass();
+    return reach * all;
+}
+
 // Each transition's predecessors join Z at once, so that the next
 // transition starts from them; transitions are taken from the last to the
 // first, against the flow that the file order usually follows, and passes

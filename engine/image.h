@@ -22,6 +22,26 @@ BDD chainedImages(const Encoding& e, const BDD& F);
 //               disjoint from m, and (m minus pre) union post in M }
 BDD preImg(const Encoding& e, const BDD& reach, const BDD& M);
 
+// preImg for the steps of a fixpoint, whose sets share most of their
+// diagrams: the terms of a part of a set met in the call before are not
+// taken again. The same sets as preImg; entries that the last two calls
+// did not use go.
+class PreImages {
+public:
+    explicit PreImages(const Encoding& e);
+    ~PreImages();
+    PreImages(const PreImages&) = delete;
+    PreImages& operator=(const PreImages&) = delete;
+
+    // preImg(reach, M)
+    BDD operator()(const BDD& reach, const BDD& M);
+
+private:
+    struct Terms;
+    const Encoding& enc;
+    Terms* terms;
+};
+
 // backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for
 // L within reach.
 BDD backReach(const Encoding& e, const BDD& R, const BDD& L);

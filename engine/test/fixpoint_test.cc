@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -64,6 +65,46 @@ std::string randomNet(unsigned seed) {
     return text.str();
 }
 
+// A larger net whose transitions mostly move a token one place on and are
+// listed along the flow: long runs of transitions below a level, which the
+// images take into the parts of a set (as in split_test.cc).
+std::string flowNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int n = 14 + below(5);
+    std::vector<std::pair<int, std::string>> rows;
+    for (int i = 16 + below(16); i > 0; --i) {
+        int q = below(n - 1);
+        std::string pre = std::to_string(q), post = std::to_string(q + 1);
+        if (below(5) == 0)
+            post += "," + std::to_string(below(n));
+        if (below(5) == 0 && q > 0)
+            pre += "," + std::to_string(q - 1);
+        if (below(8) == 0)
+            post = pre;                         // a self-loop
+        rows.push_back({q, pre + ". " + post + "."});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const std::pair<int, std::string>& a,
+                        const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::ostringstream text;
+    text << "flow net postset\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text << "t" << i << " " << rows[i].second << "\n";
+    text << "@\nplaces tokens\n";
+    for (int q = 0; q < n; ++q)
+        text << q << " p" << q << " " << (q == 0 || below(4) == 0) << "\n";
+    text << "@\n";
+    return text.str();
+}
+
+// Small nets of any arcs at even seeds, larger flow nets at odd ones.
+std::string netOf(int seed) {
+    return seed % 2 ? flowNet(unsigned(seed)) : randomNet(unsigned(seed));
+}
+
 Markings someOf(const Markings& M, std::mt19937& rng, int oneIn) {
     Markings out;
     for (Marking m : M)
@@ -95,7 +136,7 @@ TEST(Fixpoints, EqualThePlainLoops) {
     std::mt19937 rng(11);
     for (int seed = 0; seed < NETS; ++seed) {
         SCOPED_TRACE("net " + std::to_string(seed));
-        Net net(randomNet(seed));
+        Net net(netOf(seed));
         const Encoding& e = net.enc();
         const BDD& reach = net.reach();
         BDD dead = reach - preImg(e, reach, reach);
@@ -120,13 +161,38 @@ TEST(Fixpoints, EqualThePlainLoops) {
     }
 }
 
+// One PreImages object through a run of sets, some sharing their parts
+// (the steps of a greatest fixpoint), some not: each call as preImg.
+TEST(Fixpoints, PreImagesEqualPreImg) {
+    std::mt19937 rng(3);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed));
+        const Encoding& e = net.enc();
+        const BDD& reach = net.reach();
+        BDD dead = reach - preImg(e, reach, reach);
+        PreImages pre(e);
+        std::vector<BDD> sets = setsOf(net, dead, rng);
+        for (const BDD& B : sets) {
+            EXPECT_TRUE(pre(reach, B) == preImg(e, reach, B));
+            for (BDD W = B;;) {                 // W, B and EX(W), ...
+                BDD next = pre(reach, W) * B;
+                EXPECT_TRUE(next == preImg(e, reach, W) * B);
+                if (next == W)
+                    break;
+                W = next;
+            }
+        }
+    }
+}
+
 // The least EX fixpoint by saturation against the firing rule itself:
 // backReach is held against it in split_test.cc, this one directly.
 TEST(Fixpoints, SaturationEqualsTheFiringRule) {
     std::mt19937 rng(5);
     for (int seed = 0; seed < NETS; ++seed) {
         SCOPED_TRACE("net " + std::to_string(seed));
-        Net net(randomNet(seed));
+        Net net(netOf(seed));
         ExplicitNet rule = ExplicitNet::of(net.model());
         Markings reached = rule.reachable();
         Markings R = someOf(reached, rng, 3), L = someOf(reached, rng, 2);
