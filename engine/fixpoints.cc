@@ -13,14 +13,16 @@
 
 namespace {
 
+// EX(Z) = preImg(Z)
 BDD EX(const Space& s, const BDD& Z) { return preImg(s.enc, s.reach, Z); }
 
+// AX(Z) = EX(Z) minus EX(reach minus Z)
 BDD AX(const Space& s, const BDD& Z) {
     return EX(s, Z) - EX(s, s.reach - Z);
 }
 
-// The predecessors of M through one transition, before any cut: pre
-// marked, post minus pre empty, and firing could end in M.
+// pre(M, t) = { m : pre t subset of m, (post t minus pre t) disjoint from
+//               m, (m minus pre t) union post t in M }, before any cut
 BDD preTerm(const BDD& M, const Firing& f) {
     BDD R = M.AndAbstract(f.fired, f.both);
     if (R.IsZero())
@@ -28,6 +30,7 @@ BDD preTerm(const BDD& M, const Firing& f) {
     return R * f.source;
 }
 
+// G restricted to x[v] = value, for v at or above the top of G
 BDD part(const BDD& G, int v, bool value) {
     if (dd::level(G) != v)
         return G;                               // does not test x[v]
@@ -57,7 +60,7 @@ public:
             nextTop[k] = atLevel[k].empty() ? nextTop[k + 1] : k;
     }
 
-    // Z = least Z with Z = F union (pre(Z) intersect L). The wide
+    // least Z with Z = F union (pre(Z) intersect L). The wide
     // transitions, whose places spread over most of the order, gain
     // nothing from closing parts: they are taken in chained passes over the
     // whole set, as backReach takes them, between closures of the others.
@@ -104,7 +107,8 @@ private:
         BDD f, l, result;       // the handles keep the keyed nodes alive
     };
 
-    // Z with both parts at k closed under the transitions below k.
+    // ite(x[k], close(Z1, L1, k + 1), close(Z0, L0, k + 1)): Z with both
+    // parts at k closed under the transitions below k
     BDD below(const BDD& Z, const BDD& L, int k) {
         BDD hi = close(part(Z, k, true), part(L, k, true), k + 1);
         BDD lo = close(part(Z, k, false), part(L, k, false), k + 1);

@@ -27,21 +27,24 @@ BDD plainEGInfinite(const Space& s, const BDD& B);
 // AU(L, R) = least Z with Z = R union (AX(Z) intersect L)
 BDD plainLeastAX(const Space& s, const BDD& R, const BDD& L);
 
-// EU(L, R) = least Z with Z = R union (EX(Z) intersect L), by saturation:
-// the transitions that lie below a level close the parts of a set below it
-// before those above it are taken. Needs L within reach.
+// EU(L, R) = least Z with Z = R union (EX(Z) intersect L), for L within
+// reach: the set of backReach, by saturation. The local transitions close
+// the parts of a set below a level before those above it are taken; the
+// wide ones come in chained passes between closures.
 BDD saturateEU(const Space& s, const BDD& R, const BDD& L);
 
-// EGinf(B) as plainEGInfinite. A step re-examines only the markings that
-// lost a successor in the step before when the lost ones make a diagram
-// changeRatio times smaller than the set (0: whenever it can); else it
-// takes a whole step, cheaper for long thin layers of a large set.
+// EGinf(B) = the set of plainEGInfinite, by fewer or cheaper steps. A step
+// re-examines only the markings that lost a successor in the step before
+// when the lost ones make a diagram changeRatio times smaller than the set
+// (0: whenever it can); else it takes a whole step (cheaper for long thin
+// layers of a large set), reusing the terms of the parts that it shares
+// with the set of the step before.
 const int CHANGE_RATIO = 4;
 BDD egInfinite(const Space& s, const BDD& B, int changeRatio = CHANGE_RATIO);
 
-// AU(L, R) as plainLeastAX, through the existential dual: a marking of
-// M = L minus R is outside AU(L, R) when some path stays in M for ever,
-// up to a deadlock, or up to a step out of both L and R:
+// AU(L, R) = the set of plainLeastAX, through the existential dual: a
+// marking of M = L minus R is outside AU(L, R) when some path stays in M
+// for ever, up to a deadlock, or up to a step out of both L and R:
 //   AU(L, R) = R union (M minus (EU(M, stop) union EGinf(M)))
 //   stop     = M intersect (dead union EX(reach minus (L union R)))
 // infinite = EGinf(M) is given by the caller (who may know it already).

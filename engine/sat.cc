@@ -46,7 +46,7 @@ BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
         return R;
-    dead();
+    dead();                             // space() refers to the deadlocks
     return dualLeastAX(space(), R, L, infinite(L - R));
 }
 
