@@ -42,9 +42,20 @@ BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
     return saturateEU(space(), R, L);
 }
 
-// Z = least fixpoint of Z = R union (AX(Z) intersect L)
+// Z = least fixpoint of Z = R union (AX(Z) intersect L), by the dual of
+// fixpoints.h. Many AU and some AF add nothing to R, where the dual's EX of
+// the outside, deadlocks and EG step cost more than a look at the
+// markings of L with a successor in R: a marking of C = (L minus R)
+// intersect EX(R) joins only with no successor outside R, and those
+// successors lie among the successors of C.
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
+        return R;
+    BDD C = preImg(enc, L - R, R);              // candidates of one step
+    if (C.IsZero())
+        return R;
+    BDD outside = (reachable - R) * splitImg(enc, C);
+    if (C == preImg(enc, C, outside))           // none joins: done
         return R;
     dead();                             // space() refers to the deadlocks
     return dualLeastAX(space(), R, L, infinite(L - R));

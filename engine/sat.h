@@ -23,6 +23,7 @@ public:
 // (plain CTL), K, EA, DA and CA texts are always-globally.
 class Evaluator {
 public:
+
     Evaluator(const Model& model, const Encoding& enc, const BDD& reach,
               Knowledge* knowledge);
 

@@ -186,6 +186,51 @@ TEST(Fixpoints, PreImagesEqualPreImg) {
     }
 }
 
+// The evaluator's temporal operators, through formulas (three to a file),
+// against the plain loops on the sets of two places: A (a marked) and B
+// (b marked).
+TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        std::string text = netOf(seed);
+        int places = Net(text).model().placeCount();
+        int a = seed % places, b = (seed / 2 + 1) % places;
+        std::string pa = " p" + std::to_string(a) + " 0 0",
+                    pb = " p" + std::to_string(b) + " 0 0";
+        auto three = [&](const std::string& f1, const std::string& f2,
+                         const std::string& f3) {
+            return text + "F latter_formula\n" + f1 + "\n#\n" +
+                   "F latter_formula\n" + f2 + "\n#\n" +
+                   "F latter_formula\n" + f3 + "\n@\n";
+        };
+        for (int group = 0; group < 2; ++group) {       // one run at a time
+            Net net(group == 0
+                        ? three("1" + pa + " 2" + pb + " 3 AU 1 2",
+                                "1" + pb + " 2 AF 0 1",
+                                "1" + pa + " 2 not 0 1 3" + pb + " 4 AU 2 3")
+                        : three("1" + pa + " 2 EG 0 1",
+                                "1" + pb + " 2 EF 0 1",
+                                "1" + pb + " 2 AG 0 1"));
+            const Encoding& e = net.enc();
+            const BDD& reach = net.reach();
+            BDD dead = reach - preImg(e, reach, reach);
+            Space s{e, reach, dead};
+            BDD A = reach * e.placeVar(a), B = reach * e.placeVar(b);
+            if (group == 0) {
+                EXPECT_TRUE(net.sat(0) == plainLeastAX(s, B, A));
+                EXPECT_TRUE(net.sat(1) == plainLeastAX(s, B, reach));
+                EXPECT_TRUE(net.sat(2) == plainLeastAX(s, B, reach - A));
+            } else {
+                EXPECT_TRUE(net.sat(0) ==
+                            plainEGInfinite(s, A) + backReach(e, A * dead, A));
+                EXPECT_TRUE(net.sat(1) == backReach(e, B, reach));
+                EXPECT_TRUE(net.sat(2) ==
+                            reach - backReach(e, reach - B, reach));
+            }
+        }
+    }
+}
+
 // The least EX fixpoint by saturation against the firing rule itself:
 // backReach is held against it in split_test.cc, this one directly.
 TEST(Fixpoints, SaturationEqualsTheFiringRule) {
