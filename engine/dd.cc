@@ -300,6 +300,8 @@ int nodeCount(const BDD& f) {
     return int(classes.size()) + 1;
 }
 
+int packageNodes(const BDD& f) { return bdd_nodecount(f.node()); }
+
 double memoryInUse() {
     bddStat s;
     bdd_stats(&s);

@@ -151,6 +151,10 @@ std::string exactCountText(const BDD& f, int nvars);
 // counts 6.
 int nodeCount(const BDD& f);
 
+// Nodes of a diagram in the package itself (no complemented edges): a
+// cheap size for choosing between algorithms, never printed.
+int packageNodes(const BDD& f);
+
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();
 

@@ -160,6 +160,10 @@ BDD Img(const Encoding& e, const BDD& M) {
     return all;
 }
 
+BDD splitImg(const Encoding& e, const BDD& M) {
+    return Chain(e, e.forward, false).terms(M, 0, int(e.firing.size()));
+}
+
 BDD chainedImages(const Encoding& e, const BDD& F) {
     return Chain(e, e.forward, false)
         .run(F, dd::bddOne(), 0, e.forward.size());
@@ -170,6 +174,23 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
         return M;
     return reach *
            Chain(e, e.upward, true).terms(M, 0, e.upward.size());
+}
+
+struct PreImages::Terms {
+    Chain chain;
+};
+
+PreImages::PreImages(const Encoding& e)
+    : enc(e), terms(new Terms{Chain(e, e.forward, true)}) {}
+
+PreImages::~PreImages() { delete terms; }
+
+BDD PreImages::operator()(const BDD& reach, const BDD& M) {
+    if (M.IsZero())
+        return M;
+    BDD all = terms->chain.terms(M, 0, int(enc.firing.size()));
+    terms->chain.nextPass();
+    return reach * all;
 }
 
 // Each transition's predecessors join Z at once, so that the next

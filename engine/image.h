@@ -10,6 +10,10 @@ BDD img(const Encoding& e, const BDD& M, int t);
 // Img(M) = union over all transitions of img(M, t)
 BDD Img(const Encoding& e, const BDD& M);
 
+// The same union as Img, each transition's image taken in the parts of the
+// set below its places (as preImg takes its terms).
+BDD splitImg(const Encoding& e, const BDD& M);
+
 // F after the images of every transition in file order, each taken from F
 // as enlarged by those before it (chained): one pass of reachability.
 BDD chainedImages(const Encoding& e, const BDD& F);
@@ -17,6 +21,26 @@ BDD chainedImages(const Encoding& e, const BDD& F);
 // preImg(M) = { m in reach : some t with pre subset of m, (post minus pre)
 //               disjoint from m, and (m minus pre) union post in M }
 BDD preImg(const Encoding& e, const BDD& reach, const BDD& M);
+
+// preImg for the steps of a fixpoint, whose sets share most of their
+// diagrams: the terms of a part of a set met in the call before are not
+// taken again. The same sets as preImg; entries that the last two calls
+// did not use go.
+class PreImages {
+public:
+    explicit PreImages(const Encoding& e);
+    ~PreImages();
+    PreImages(const PreImages&) = delete;
+    PreImages& operator=(const PreImages&) = delete;
+
+    // preImg(reach, M)
+    BDD operator()(const BDD& reach, const BDD& M);
+
+private:
+    struct Terms;
+    const Encoding& enc;
+    Terms* terms;
+};
 
 // backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for
 // L within reach.

@@ -6,6 +6,8 @@
 //   EX(Z) = preImg(Z)
 //   AX(Z) = EX(Z) minus EX(reach minus Z)
 //   dead  = reach minus EX(reach)
+// The temporal fixpoints are those of fixpoints.h: the same sets as the
+// plain loops, by less work.
 
 #include "sat.h"
 
@@ -13,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fixpoints.h"
 #include "image.h"
 
 Evaluator::Evaluator(const Model& model, const Encoding& e, const BDD& reach,
@@ -36,28 +39,41 @@ BDD Evaluator::dead() {
 // Z = least fixpoint of Z = R union (EX(Z) intersect L); L lies within
 // reach, as every result does.
 BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
-    return backReach(enc, R, L);
+    return saturateEU(space(), R, L);
 }
 
-// Z = least fixpoint of Z = R union (AX(Z) intersect L)
+// Z = least fixpoint of Z = R union (AX(Z) intersect L), by the dual of
+// fixpoints.h. Many AU and some AF add nothing to R, where the dual's EX of
+// the outside, deadlocks and EG step cost more than a look at the
+// markings of L with a successor in R: a marking of C = (L minus R)
+// intersect EX(R) joins only with no successor outside R, and those
+// successors lie among the successors of C.
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
-    BDD Z = R;
-    BDD Y = dd::bddZero();
-    while (Y != Z) {                            // done?
-        Y = Z;
-        Z = Y + (AX(Y) * L);
-    }
-    return Z;
+    if (R.IsZero())
+        return R;
+    BDD C = preImg(enc, L - R, R);              // candidates of one step
+    if (C.IsZero())
+        return R;
+    BDD outside = (reachable - R) * splitImg(enc, C);
+    if (C == preImg(enc, C, outside))           // none joins: done
+        return R;
+    dead();                             // space() refers to the deadlocks
+    return dualLeastAX(space(), R, L, infinite(L - R));
+}
+
+// EGinf(B), kept for the run: AF R and EG not R of one run share it.
+BDD Evaluator::infinite(const BDD& B) {
+    auto found = infinitePart.find(B.node());
+    if (found != infinitePart.end())
+        return found->second.second;
+    BDD W = egInfinite(space(), B);
+    infinitePart.emplace(B.node(), std::make_pair(B, W));
+    return W;
 }
 
 // EG R: some path stays within R for ever, or up to a deadlock in R.
 BDD Evaluator::EG(const BDD& R) {
-    BDD T1 = R;                                 // infinite part
-    BDD Y = reachable;
-    while (T1 != Y) {
-        Y = T1;
-        T1 = EX(Y) * R;
-    }
+    BDD T1 = infinite(R);
     BDD T2 = leastEX(R * dead(), R);            // deadlock part
     return T1 + T2;
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "encode.h"
+#include "fixpoints.h"
 #include "model.h"
 #include "ops.h"
 
@@ -22,6 +23,7 @@ public:
 // (plain CTL), K, EA, DA and CA texts are always-globally.
 class Evaluator {
 public:
+
     Evaluator(const Model& model, const Encoding& enc, const BDD& reach,
               Knowledge* knowledge);
 
@@ -46,7 +48,9 @@ private:
     BDD leastEX(const BDD& R, const BDD& L);
     BDD leastAX(const BDD& R, const BDD& L);
     BDD EG(const BDD& R);
+    BDD infinite(const BDD& B);
     BDD AG(const BDD& R);
+    Space space() const { return Space{enc, reachable, deadlocks}; }
 
     const Model& net;
     const Encoding& enc;
@@ -55,4 +59,7 @@ private:
     std::unordered_map<const formula*, BDD> memo;   // this formula's nodes
     BDD deadlocks;                      // once asked for
     bool deadlocksKnown = false;
+    // EGinf by its argument's node, for the whole run; the handles keep
+    // the keyed nodes alive.
+    std::unordered_map<int, std::pair<BDD, BDD>> infinitePart;
 };

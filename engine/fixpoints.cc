@@ -1,0 +1,190 @@
+// fixpoints.cc: the temporal fixpoints of the evaluator, in the static
+// order. Takes the encoding and the final reach; every result lies within
+// reach. The plain loops stay as the reference of the faster ones.
+
+#include "fixpoints.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <vector>
+
+#include "image.h"
+
+namespace {
+
+// EX(Z) = preImg(Z)
+BDD EX(const Space& s, const BDD& Z) { return preImg(s.enc, s.reach, Z); }
+
+// AX(Z) = EX(Z) minus EX(reach minus Z)
+BDD AX(const Space& s, const BDD& Z) {
+    return EX(s, Z) - EX(s, s.reach - Z);
+}
+
+// pre(M, t) = { m : pre t subset of m, (post t minus pre t) disjoint from
+//               m, (m minus pre t) union post t in M }, before any cut
+BDD preTerm(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.fired, f.both);
+    if (R.IsZero())
+        return R;
+    return R * f.source;
+}
+
+// G restricted to x[v] = value, for v at or above the top of G
+BDD part(const BDD& G, int v, bool value) {
+    if (dd::level(G) != v)
+        return G;                               // does not test x[v]
+    return value ? dd::high(G) : dd::low(G);
+}
+
+// A transition touches only its own places, so its predecessors commute
+// with fixing a variable above all of them. The least fixpoint of the
+// transitions whose highest level is k or lower, on a set over the levels
+// from k down, is therefore made from those of its two parts at k + 1, closed
+// once more under the transitions at k and re-closed below whenever those
+// add markings (saturation). Each part is closed where its diagram is
+// smallest, instead of repeating passes of every transition over the
+// whole set.
+class Saturation {
+public:
+    Saturation(const Encoding& e) : enc(e), atLevel(e.places) {
+        for (int t = int(e.firing.size()) - 1; t >= 0; --t) {
+            const Firing& f = e.firing[t];
+            if (f.wide)
+                wide.push_back(t);              // last to first, as
+            else if (f.top < e.places)          // backReach takes them;
+                atLevel[f.top].push_back(t);    // one without places adds
+        }                                       // nothing
+        nextTop.assign(e.places + 1, INT_MAX);
+        for (int k = e.places - 1; k >= 0; --k)
+            nextTop[k] = atLevel[k].empty() ? nextTop[k + 1] : k;
+    }
+
+    // least Z with Z = F union (pre(Z) intersect L). The wide
+    // transitions, whose places spread over most of the order, gain
+    // nothing from closing parts: they are taken in chained passes over the
+    // whole set, as backReach takes them, between closures of the others.
+    BDD leastEX(const BDD& F, const BDD& L) {
+        BDD Z = close(F, L, 0);
+        for (;;) {
+            BDD before = Z;
+            for (int t : wide)
+                Z += preTerm(Z, enc.firing[t]) * L;
+            if (Z == before)                    // done?
+                return Z;
+            Z = close(Z, L, 0);
+        }
+    }
+
+private:
+    // Z = least Z with Z = F union (pre(Z) intersect L), pre through the
+    // transitions that are not wide and lie at level k or below, over the
+    // levels from k.
+    BDD close(const BDD& F, const BDD& L, int k) {
+        if (F.IsZero() || L.IsZero())
+            return F;
+        k = std::min({dd::level(F), dd::level(L), nextTop[k]});
+        if (k >= enc.places)                    // no transition below
+            return F;
+        dd::Key4 key{F.node(), L.node(), k, 0};
+        auto found = memo.find(key);
+        if (found != memo.end())
+            return found->second.result;
+        BDD Z = below(F, L, k);
+        for (;;) {
+            BDD before = Z;
+            for (int t : atLevel[k])
+                Z += preTerm(Z, enc.firing[t]) * L;
+            if (Z == before)                    // done?
+                break;
+            Z = below(Z, L, k);                 // re-close the parts
+        }
+        memo.emplace(key, Entry{F, L, Z});
+        return Z;
+    }
+
+    struct Entry {
+        BDD f, l, result;       // the handles keep the keyed nodes alive
+    };
+
+    // ite(x[k], close(Z1, L1, k + 1), close(Z0, L0, k + 1)): Z with both
+    // parts at k closed under the transitions below k
+    BDD below(const BDD& Z, const BDD& L, int k) {
+        BDD hi = close(part(Z, k, true), part(L, k, true), k + 1);
+        BDD lo = close(part(Z, k, false), part(L, k, false), k + 1);
+        return dd::ite(enc.var[k], hi, lo);
+    }
+
+    const Encoding& enc;
+    std::vector<int> wide;
+    std::vector<std::vector<int>> atLevel;      // the others by their top
+    std::vector<int> nextTop;   // least level >= k with some transition
+    std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
+};
+
+}  // namespace
+
+BDD plainEGInfinite(const Space& s, const BDD& B) {
+    BDD T1 = B;
+    BDD Y = s.reach;
+    while (T1 != Y) {
+        Y = T1;
+        T1 = EX(s, Y) * B;
+    }
+    return T1;
+}
+
+BDD plainLeastAX(const Space& s, const BDD& R, const BDD& L) {
+    BDD Z = R;
+    BDD Y = dd::bddZero();
+    while (Y != Z) {                            // done?
+        Y = Z;
+        Z = Y + (AX(s, Y) * L);
+    }
+    return Z;
+}
+
+BDD saturateEU(const Space& s, const BDD& R, const BDD& L) {
+    return Saturation(s.enc).leastEX(R, L);
+}
+
+// W(i+1) = W(i) intersect EX(W(i)), each W within the one before. From
+// the second step on, a marking of W(i) without a successor in D(i) =
+// W(i-1) minus W(i) still has the successor in W(i) that kept it in W(i):
+// only C = W(i) intersect EX(D(i)) can leave, and EX of W restricted to the
+// successors of C decides which of C stay.
+BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
+    if (B.IsZero() || B == s.reach)             // the plain loop does not run
+        return B;
+    PreImages pre(s.enc);                       // steps share their parts
+    BDD W = pre(s.reach, B) * B;                // first step: whole
+    BDD D = B - W;
+    while (!D.IsZero()) {                       // done?
+        BDD next;
+        if (double(dd::packageNodes(D)) * changeRatio <
+            dd::packageNodes(W)) {
+            BDD C = W * EX(s, D);               // lost a successor
+            if (C.IsZero())
+                return W;
+            BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C));
+            next = W - (C - kept);
+        } else {
+            next = pre(s.reach, W) * B;         // cut by the simpler set
+        }
+        D = W - next;
+        W = next;
+    }
+    return W;
+}
+
+BDD dualLeastAX(const Space& s, const BDD& R, const BDD& L,
+                const BDD& infinite) {
+    if (R.IsZero())
+        return R;
+    BDD M = L - R;
+    if (M.IsZero())
+        return R;
+    BDD out = s.reach - (L + R);
+    BDD stop = M * (out.IsZero() ? s.dead : s.dead + EX(s, out));
+    return R + (M - (saturateEU(s, stop, M) + infinite));
+}

@@ -1,0 +1,260 @@
+// The evaluator's fast fixpoints against the plain loops they replace, on
+// small random nets with deadlocks, self-loops and empty pre or post
+// lists, for sets of every kind: empty, one marking, random ones, a place,
+// the deadlocks, all of reach.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixpoints.h"
+#include "fixture.h"
+#include "image.h"
+
+namespace {
+
+// A token-net text of n places and some transitions: most move a token
+// along the places (with a second input or output now and then), some
+// have any arcs at all, empty lists and self-loops among them.
+std::string randomNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int n = 3 + below(8);
+    auto list = [&](Marking s) {
+        std::string out;
+        for (int q = 0; q < n; ++q)
+            if (s >> q & 1)
+                out += (out.empty() ? "" : ",") + std::to_string(q);
+        return out + ".";
+    };
+    std::ostringstream text;
+    text << "random net postset\n";
+    int count = 1 + below(2 * n);
+    for (int i = 0; i < count; ++i) {
+        Marking pre = 0, post = 0;
+        int q = below(n);
+        switch (below(5)) {
+        case 0:                                 // any arcs, even none
+            for (int j = below(3); j > 0; --j)
+                pre |= 1u << below(n);
+            for (int j = below(3); j > 0; --j)
+                post |= 1u << below(n);
+            break;
+        case 1:                                 // a self-loop
+            pre = 1u << q | (below(2) ? 1u << below(n) : 0);
+            post = pre;
+            break;
+        default:                                // along the places
+            pre = 1u << q;
+            post = 1u << (q + 1) % n;
+            if (below(4) == 0)
+                pre |= 1u << below(n);
+            if (below(4) == 0)
+                post |= 1u << below(n);
+        }
+        text << "t" << i << " " << list(pre) << " " << list(post) << "\n";
+    }
+    text << "@\nplaces tokens\n";
+    for (int q = 0; q < n; ++q)
+        text << q << " p" << q << " " << (below(3) == 0 || q == 0) << "\n";
+    text << "@\n";
+    return text.str();
+}
+
+// A larger net whose transitions mostly move a token one place on and are
+// listed along the flow: long runs of transitions below a level, which the
+// images take into the parts of a set (as in split_test.cc).
+std::string flowNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int n = 14 + below(5);
+    std::vector<std::pair<int, std::string>> rows;
+    for (int i = 16 + below(16); i > 0; --i) {
+        int q = below(n - 1);
+        std::string pre = std::to_string(q), post = std::to_string(q + 1);
+        if (below(5) == 0)
+            post += "," + std::to_string(below(n));
+        if (below(5) == 0 && q > 0)
+            pre += "," + std::to_string(q - 1);
+        if (below(8) == 0)
+            post = pre;                         // a self-loop
+        rows.push_back({q, pre + ". " + post + "."});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const std::pair<int, std::string>& a,
+                        const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::ostringstream text;
+    text << "flow net postset\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text << "t" << i << " " << rows[i].second << "\n";
+    text << "@\nplaces tokens\n";
+    for (int q = 0; q < n; ++q)
+        text << q << " p" << q << " " << (q == 0 || below(4) == 0) << "\n";
+    text << "@\n";
+    return text.str();
+}
+
+// Small nets of any arcs at even seeds, larger flow nets at odd ones.
+std::string netOf(int seed) {
+    return seed % 2 ? flowNet(unsigned(seed)) : randomNet(unsigned(seed));
+}
+
+Markings someOf(const Markings& M, std::mt19937& rng, int oneIn) {
+    Markings out;
+    for (Marking m : M)
+        if (rng() % unsigned(oneIn) == 0)
+            out.insert(m);
+    return out;
+}
+
+// The sets each fixpoint is tried on.
+std::vector<BDD> setsOf(Net& net, const BDD& dead, std::mt19937& rng) {
+    Markings reached = ExplicitNet::of(net.model()).reachable();
+    const BDD& reach = net.reach();
+    BDD place = reach * net.enc().placeVar(int(rng() % 3));
+    return {dd::bddZero(),
+            reach,
+            net.setOf({*reached.begin()}),
+            net.setOf(someOf(reached, rng, 2)),
+            net.setOf(someOf(reached, rng, 4)),
+            reach - net.setOf(someOf(reached, rng, 5)),
+            place,
+            reach - place,
+            dead,
+            reach - dead};
+}
+
+const int NETS = 150;
+
+TEST(Fixpoints, EqualThePlainLoops) {
+    std::mt19937 rng(11);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed));
+        const Encoding& e = net.enc();
+        const BDD& reach = net.reach();
+        BDD dead = reach - preImg(e, reach, reach);
+        Space s{e, reach, dead};
+        std::vector<BDD> sets = setsOf(net, dead, rng);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const BDD& B = sets[i];
+            SCOPED_TRACE("set " + std::to_string(i));
+            BDD plain = plainEGInfinite(s, B);
+            EXPECT_TRUE(egInfinite(s, B) == plain);
+            EXPECT_TRUE(egInfinite(s, B, 0) == plain);          // by change
+            EXPECT_TRUE(egInfinite(s, B, 1 << 20) == plain);    // whole
+            for (std::size_t j = 0; j < sets.size(); ++j) {
+                const BDD& L = sets[j];
+                SCOPED_TRACE("constraint " + std::to_string(j));
+                EXPECT_TRUE(saturateEU(s, B, L) == backReach(e, B, L));
+                BDD M = L - B;
+                EXPECT_TRUE(dualLeastAX(s, B, L, plainEGInfinite(s, M)) ==
+                            plainLeastAX(s, B, L));
+            }
+        }
+    }
+}
+
+// One PreImages object through a run of sets, some sharing their parts
+// (the steps of a greatest fixpoint), some not: each call as preImg.
+TEST(Fixpoints, PreImagesEqualPreImg) {
+    std::mt19937 rng(3);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed));
+        const Encoding& e = net.enc();
+        const BDD& reach = net.reach();
+        BDD dead = reach - preImg(e, reach, reach);
+        PreImages pre(e);
+        std::vector<BDD> sets = setsOf(net, dead, rng);
+        for (const BDD& B : sets) {
+            EXPECT_TRUE(pre(reach, B) == preImg(e, reach, B));
+            for (BDD W = B;;) {                 // W, B and EX(W), ...
+                BDD next = pre(reach, W) * B;
+                EXPECT_TRUE(next == preImg(e, reach, W) * B);
+                if (next == W)
+                    break;
+                W = next;
+            }
+        }
+    }
+}
+
+// The evaluator's temporal operators, through formulas (three to a file),
+// against the plain loops on the sets of two places: A (a marked) and B
+// (b marked).
+TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        std::string text = netOf(seed);
+        int places = Net(text).model().placeCount();
+        int a = seed % places, b = (seed / 2 + 1) % places;
+        std::string pa = " p" + std::to_string(a) + " 0 0",
+                    pb = " p" + std::to_string(b) + " 0 0";
+        auto three = [&](const std::string& f1, const std::string& f2,
+                         const std::string& f3) {
+            return text + "F latter_formula\n" + f1 + "\n#\n" +
+                   "F latter_formula\n" + f2 + "\n#\n" +
+                   "F latter_formula\n" + f3 + "\n@\n";
+        };
+        for (int group = 0; group < 2; ++group) {       // one run at a time
+            Net net(group == 0
+                        ? three("1" + pa + " 2" + pb + " 3 AU 1 2",
+                                "1" + pb + " 2 AF 0 1",
+                                "1" + pa + " 2 not 0 1 3" + pb + " 4 AU 2 3")
+                        : three("1" + pa + " 2 EG 0 1",
+                                "1" + pb + " 2 EF 0 1",
+                                "1" + pb + " 2 AG 0 1"));
+            const Encoding& e = net.enc();
+            const BDD& reach = net.reach();
+            BDD dead = reach - preImg(e, reach, reach);
+            Space s{e, reach, dead};
+            BDD A = reach * e.placeVar(a), B = reach * e.placeVar(b);
+            if (group == 0) {
+                EXPECT_TRUE(net.sat(0) == plainLeastAX(s, B, A));
+                EXPECT_TRUE(net.sat(1) == plainLeastAX(s, B, reach));
+                EXPECT_TRUE(net.sat(2) == plainLeastAX(s, B, reach - A));
+            } else {
+                EXPECT_TRUE(net.sat(0) ==
+                            plainEGInfinite(s, A) + backReach(e, A * dead, A));
+                EXPECT_TRUE(net.sat(1) == backReach(e, B, reach));
+                EXPECT_TRUE(net.sat(2) ==
+                            reach - backReach(e, reach - B, reach));
+            }
+        }
+    }
+}
+
+// The least EX fixpoint by saturation against the firing rule itself:
+// backReach is held against it in split_test.cc, this one directly.
+TEST(Fixpoints, SaturationEqualsTheFiringRule) {
+    std::mt19937 rng(5);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed));
+        ExplicitNet rule = ExplicitNet::of(net.model());
+        Markings reached = rule.reachable();
+        Markings R = someOf(reached, rng, 3), L = someOf(reached, rng, 2);
+        Markings Z = R;
+        for (;;) {
+            std::size_t size = Z.size();
+            for (Marking m : rule.predecessors(reached, Z))
+                if (L.count(m))
+                    Z.insert(m);
+            if (Z.size() == size)
+                break;
+        }
+        BDD dead = net.reach() - preImg(net.enc(), net.reach(), net.reach());
+        Space s{net.enc(), net.reach(), dead};
+        EXPECT_TRUE(saturateEU(s, net.setOf(R), net.setOf(L)) ==
+                    net.setOf(Z));
+    }
+}
+
+}  // namespace
