@@ -161,7 +161,7 @@ BDD Img(const Encoding& e, const BDD& M) {
 }
 
 BDD splitImg(const Encoding& e, const BDD& M) {
-    return Chain(e, e.forward, false).terms(M, 0, int(e.firing.size()));
+    return Chain(e, e.forward, false).terms(M, 0, e.forward.size());
 }
 
 BDD chainedImages(const Encoding& e, const BDD& F) {
@@ -181,14 +181,14 @@ struct PreImages::Terms {
 };
 
 PreImages::PreImages(const Encoding& e)
-    : enc(e), terms(new Terms{Chain(e, e.forward, true)}) {}
+    : enc(e), terms(new Terms{Chain(e, e.upward, true)}) {}
 
 PreImages::~PreImages() { delete terms; }
 
 BDD PreImages::operator()(const BDD& reach, const BDD& M) {
     if (M.IsZero())
         return M;
-    BDD all = terms->chain.terms(M, 0, int(enc.firing.size()));
+    BDD all = terms->chain.terms(M, 0, enc.upward.size());
     terms->chain.nextPass();
     return reach * all;
 }
