@@ -6,34 +6,23 @@
 //
 // prints CSV rows "operation,seconds,nodes of the result": reachability
 // (with its passes and largest node count), then, from the final reach,
-// ROUNDS times (default 1; 0: reachability alone): one chained pass of successors ("pass"), the
-// predecessors of reach ("preImg reach", the EX of the evaluator), of the
-// markings of reach in which a place is marked, for three places spread
-// over the order ("preImg q"), and the backward fixpoint of EF for the
-// same places ("backReach q").
+// ROUNDS times (default 1; 0: reachability alone): one chained pass of
+// successors ("pass"), the predecessors of reach ("preImg reach", the EX of
+// the evaluator), of the markings of reach in which a place is marked, for
+// three places spread over the order ("preImg q"), and the backward
+// fixpoint of EF for the same places ("backReach q").
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
-#include "ctl.h"
-#include "ctlk.h"
 #include "image.h"
-#include "stack.h"
+#include "tool.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::since;
 
 void row(const std::string& operation, double seconds, const BDD& result) {
     std::printf("%s,%.6f,%d\n", operation.c_str(), seconds,
@@ -43,15 +32,7 @@ void row(const std::string& operation, double seconds, const BDD& result) {
 
 int timeImages(Checker& checker, const std::string& file, int rounds) {
     Run run(checker);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "images: cannot open %s\n", file.c_str());
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Scanner scan(text.str(), checker.program(), file, std::cerr);
-    if (!run.read(scan))
+    if (!bench::readNet(run, checker, file, "images"))
         return 1;
     run.order();
     run.encode();
@@ -86,9 +67,7 @@ int timeImages(Checker& checker, const std::string& file, int rounds) {
             row("backReach " + name, since(start), Z);
         }
     }
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peakKB,%ld\n", usage.ru_maxrss);
+    std::printf("peakKB,%ld\n", bench::peakKB());
     return 0;
 }
 
@@ -101,14 +80,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int rounds = argc == 4 ? std::atoi(argv[3]) : 1;
-    LabelledChecker ctlk;
-    TokenChecker ctl;
-    Checker& checker = kind == "ctlk" ? static_cast<Checker&>(ctlk) : ctl;
-    int status = 1;
-    // the checkers' own stack: deep diagrams recurse deeply
-    if (!onLargeStack([&] {
-            status = timeImages(checker, argv[2], rounds);
-        }))
-        std::fprintf(stderr, "images: cannot start the run's thread\n");
-    return status;
+    return bench::onChecker(kind, "images", [&](Checker& checker) {
+        return timeImages(checker, argv[2], rounds);
+    });
 }

@@ -11,26 +11,15 @@
 // "maxNodes,<n>", one "result<j>,<count or none>" per formula and
 // "peakKB,<peak RSS>".
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
-#include "ctl.h"
-#include "ctlk.h"
-#include "stack.h"
+#include "tool.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::since;
 
 // Each row goes out at once: a run stopped at a time limit still tells
 // how far it came.
@@ -45,15 +34,7 @@ int timePhases(Checker& checker, const std::string& file) {
     row("start", since(start));
 
     start = Clock::now();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "phases: cannot open %s\n", file.c_str());
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Scanner scan(text.str(), checker.program(), file, std::cerr);
-    if (!run.read(scan))
+    if (!bench::readNet(run, checker, file, "phases"))
         return 1;
     row("read", since(start));
 
@@ -90,9 +71,7 @@ int timePhases(Checker& checker, const std::string& file) {
     }
     std::printf("markings,%s\nmaxNodes,%d\n%s", markings.c_str(), r.maxNodes,
                 results.c_str());
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peakKB,%ld\n", usage.ru_maxrss);
+    std::printf("peakKB,%ld\n", bench::peakKB());
     return 0;
 }
 
@@ -104,12 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: phases ctlk|ctl FILE\n");
         return 2;
     }
-    LabelledChecker ctlk;
-    TokenChecker ctl;
-    Checker& checker = kind == "ctlk" ? static_cast<Checker&>(ctlk) : ctl;
-    int status = 1;
-    // the checkers' own stack: deep diagrams recurse deeply
-    if (!onLargeStack([&] { status = timePhases(checker, argv[2]); }))
-        std::fprintf(stderr, "phases: cannot start the run's thread\n");
-    return status;
+    return bench::onChecker(kind, "phases", [&](Checker& checker) {
+        return timePhases(checker, argv[2]);
+    });
 }
