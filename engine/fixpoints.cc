@@ -21,39 +21,23 @@ BDD AX(const Space& s, const BDD& Z) {
     return EX(s, Z) - EX(s, s.reach - Z);
 }
 
-// pre(M, t) = { m : pre t subset of m, (post t minus pre t) disjoint from
-//               m, (m minus pre t) union post t in M }, before any cut
-BDD preTerm(const BDD& M, const Firing& f) {
-    BDD R = M.AndAbstract(f.fired, f.both);
-    if (R.IsZero())
-        return R;
-    return R * f.source;
-}
-
-// G restricted to x[v] = value, for v at or above the top of G
-BDD part(const BDD& G, int v, bool value) {
-    if (dd::level(G) != v)
-        return G;                               // does not test x[v]
-    return value ? dd::high(G) : dd::low(G);
-}
-
 // A transition touches only its own places, so its predecessors commute
 // with fixing a variable above all of them. The least fixpoint of the
-// transitions whose highest level is k or lower, on a set over the levels
-// from k down, is therefore made from those of its two parts at k + 1, closed
-// once more under the transitions at k and re-closed below whenever those
-// add markings (saturation). Each part is closed where its diagram is
-// smallest, instead of repeating passes of every transition over the
-// whole set.
+// transitions (in units, as preImg takes them) whose highest level is k or
+// lower, on a set over the levels from k down, is therefore made from
+// those of its two parts at k + 1, closed once more under the transitions
+// at k and re-closed below whenever those add markings (saturation). Each
+// part is closed where its diagram is smallest, instead of repeating
+// passes of every transition over the whole set.
 class Saturation {
 public:
     Saturation(const Encoding& e) : enc(e), atLevel(e.places) {
-        for (int t = int(e.firing.size()) - 1; t >= 0; --t) {
-            const Firing& f = e.firing[t];
+        for (int u = e.upward.size() - 1; u >= 0; --u) {
+            const Firing& f = e.upward.steps[u];
             if (f.wide)
-                wide.push_back(t);              // last to first, as
+                wide.push_back(u);              // last to first, as
             else if (f.top < e.places)          // backReach takes them;
-                atLevel[f.top].push_back(t);    // one without places adds
+                atLevel[f.top].push_back(u);    // one without places adds
         }                                       // nothing
         nextTop.assign(e.places + 1, INT_MAX);
         for (int k = e.places - 1; k >= 0; --k)
@@ -68,8 +52,8 @@ public:
         BDD Z = close(F, L, 0);
         for (;;) {
             BDD before = Z;
-            for (int t : wide)
-                Z += preTerm(Z, enc.firing[t]) * L;
+            for (int u : wide)
+                Z += preTerm(Z, enc.upward.steps[u]) * L;
             if (Z == before)                    // done?
                 return Z;
             Z = close(Z, L, 0);
@@ -93,8 +77,8 @@ private:
         BDD Z = below(F, L, k);
         for (;;) {
             BDD before = Z;
-            for (int t : atLevel[k])
-                Z += preTerm(Z, enc.firing[t]) * L;
+            for (int u : atLevel[k])
+                Z += preTerm(Z, enc.upward.steps[u]) * L;
             if (Z == before)                    // done?
                 break;
             Z = below(Z, L, k);                 // re-close the parts

@@ -17,15 +17,6 @@ BDD successors(const BDD& M, const Firing& f) {
     return R * f.fired;
 }
 
-// The predecessors of M through one transition, before the cut to reach:
-// pre marked, post minus pre empty, and firing could end in M.
-BDD preTerm(const BDD& M, const Firing& f) {
-    BDD R = M.AndAbstract(f.fired, f.both);
-    if (R.IsZero())
-        return R;
-    return R * f.source;
-}
-
 // A transition touches only its own places, so its image commutes with
 // fixing a variable above all of them: with F = ite(x[v], F1, F0), the
 // image of F is ite(x[v], image of F1, image of F0). A run of transitions
@@ -103,12 +94,6 @@ private:
         return predecessors ? preTerm(F, f) : successors(F, f);
     }
 
-    static BDD part(const BDD& G, int v, bool value) {
-        if (dd::level(G) != v)
-            return G;                           // does not test x[v]
-        return value ? dd::high(G) : dd::low(G);
-    }
-
     // The end of the run from j to take into the parts of a set whose top
     // level is v, or j when the transition at j is taken at once: it
     // reaches level v or above, is wide, or starts too short a run.
@@ -148,6 +133,19 @@ private:
 };
 
 }  // namespace
+
+BDD preTerm(const BDD& M, const Firing& f) {
+    BDD R = M.AndAbstract(f.fired, f.both);
+    if (R.IsZero())
+        return R;
+    return R * f.source;
+}
+
+BDD part(const BDD& G, int v, bool value) {
+    if (dd::level(G) != v)
+        return G;                               // does not test x[v]
+    return value ? dd::high(G) : dd::low(G);
+}
 
 BDD img(const Encoding& e, const BDD& M, int t) {
     return successors(M, e.firing[t]);

@@ -5,6 +5,13 @@
 
 #include "encode.h"
 
+// The predecessors of M through one transition or unit, before the cut to
+// reach: { m : pre marked, post minus pre empty, and firing ends in M }.
+BDD preTerm(const BDD& M, const Firing& f);
+
+// G restricted to x[v] = value, for a level v at or above the top of G.
+BDD part(const BDD& G, int v, bool value);
+
 // img(M, t) = { (m minus pre t) union post t : m in M, pre t subset of m }
 BDD img(const Encoding& e, const BDD& M, int t);
 // Img(M) = union over all transitions of img(M, t)
