@@ -95,12 +95,13 @@ Change changeOf(const transition& tr) {
             sortedUnique(minus(tr.post, tr.pre))};
 }
 
-// The unit of transitions that all make one change.
+// The unit of transitions that all make one change; a transition alone is
+// its own firing, made before.
 Firing unitOf(const Encoding& e, const Model& model,
               const std::vector<int>& members) {
-    const transition& first = model.transitions[members[0]];
     if (members.size() == 1)
-        return firingOf(e, first);
+        return e.firing[members[0]];
+    const transition& first = model.transitions[members[0]];
     Change c = changeOf(first);
     BDD reads = dd::bddZero();
     transition all{"", {}, c.filled};
