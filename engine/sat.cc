@@ -136,6 +136,24 @@ BDD Evaluator::andChain(const formula* f) {
     return c;
 }
 
+// A binary operator whose right operand R alone gives its set, R itself:
+// nothing and-ed with L or nothing to reach (an until with no target), or
+// every marking of reach or-ed with L or reached (any until within reach).
+bool Evaluator::decided(Op op, const BDD& R) const {
+    switch (op) {
+    case Op::And:
+        return R.IsZero();
+    case Op::EU:
+    case Op::AU:
+        return R.IsZero() || R == reachable;
+    case Op::Or:
+    case Op::Rarrow:
+        return R == reachable;
+    default:
+        return false;
+    }
+}
+
 BDD Evaluator::evaluate(const formula* f) {
     Op op = classify(f, know != nullptr);
     switch (op) {
@@ -174,6 +192,8 @@ BDD Evaluator::evaluate(const formula* f) {
     default:
         break;
     }
+    if (decided(op, R))                         // the left one cannot
+        return R;                               // change the set
     BDD L = Sat(f->left);
     switch (op) {
     case Op::And:

@@ -40,6 +40,7 @@ public:
 
 private:
     BDD evaluate(const formula* f);
+    bool decided(Op op, const BDD& R) const;
     BDD proposition(const formula* f);
     BDD andChain(const formula* f);
     BDD EX(const BDD& Z);

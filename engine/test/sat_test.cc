@@ -69,6 +69,18 @@ const SatCase kBranchCases[] = {
                   "6 AND 4 5",
      {"p0", "p1"}},
     {"AND chain ending empty", "1 p3 0 0 2 p1 0 0 3 AND 2 0 4 AND 1 3", {}},
+    // the right operand alone gives the set
+    {"and nothing", "1 p0 0 0 2 p9 0 0 3 and 1 2", {}},
+    {"or everything", "1 p0 0 0 2 true 0 0 3 or 1 2",
+     {"p0", "p1", "p2", "p3"}},
+    {"Rarrow to everything", "1 p0 0 0 2 true 0 0 3 Rarrow 1 2",
+     {"p0", "p1", "p2", "p3"}},
+    {"EU of nothing", "1 true 0 0 2 p9 0 0 3 EU 1 2", {}},
+    {"AU of nothing", "1 true 0 0 2 p9 0 0 3 AU 1 2", {}},
+    {"EU of everything", "1 p9 0 0 2 true 0 0 3 EU 1 2",
+     {"p0", "p1", "p2", "p3"}},
+    {"AU of everything", "1 p9 0 0 2 true 0 0 3 AU 1 2",
+     {"p0", "p1", "p2", "p3"}},
 };
 
 TEST(Sat, Operators) {
