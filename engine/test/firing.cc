@@ -1,6 +1,7 @@
 #include "firing.h"
 
 #include <cassert>
+#include <sstream>
 
 ExplicitNet ExplicitNet::of(const Model& model) {
     assert(model.placeCount() <= 32);
@@ -20,6 +21,26 @@ ExplicitNet ExplicitNet::of(const Model& model) {
         net.post.push_back(bits(tr.post));
     }
     return net;
+}
+
+std::string ExplicitNet::text() const {
+    auto list = [&](Marking s) {
+        std::string out;
+        for (int q = 0; q < places; ++q)
+            if (s >> q & 1)
+                out += (out.empty() ? "" : ",") + std::to_string(q);
+        return out + ".";
+    };
+    std::ostringstream text;
+    text << "random net postset\n";
+    for (std::size_t t = 0; t < pre.size(); ++t)
+        text << "t" << t << " " << list(pre[t]) << " " << list(post[t])
+             << "\n";
+    text << "@\nplaces tokens\n";
+    for (int q = 0; q < places; ++q)
+        text << q << " p" << q << " " << (initial >> q & 1) << "\n";
+    text << "@\n";
+    return text.str();
 }
 
 Markings ExplicitNet::successors(const Markings& M) const {
@@ -52,4 +73,17 @@ Markings ExplicitNet::reachable() const {
         fresh = next;
     }
     return reached;
+}
+
+Markings ExplicitNet::leastEU(const Markings& within, const Markings& R,
+                              const Markings& L) const {
+    Markings Z = R;
+    for (;;) {
+        std::size_t size = Z.size();
+        for (Marking m : predecessors(within, Z))
+            if (L.count(m))
+                Z.insert(m);
+        if (Z.size() == size)
+            return Z;
+    }
 }

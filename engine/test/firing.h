@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "model.h"
 
 using Marking = std::uint32_t;
 using Markings = std::set<Marking>;
+
+// The two lists of a transition.
+struct Arcs {
+    Marking pre = 0, post = 0;
+};
 
 struct ExplicitNet {
     int places = 0;
@@ -19,6 +25,13 @@ struct ExplicitNet {
 
     // The net of a model of at most 32 places.
     static ExplicitNet of(const Model& model);
+    // A transition t0, t1, ... more.
+    void add(const Arcs& a) {
+        pre.push_back(a.pre);
+        post.push_back(a.post);
+    }
+    // As a token-net file: transitions t0, t1, ..., places p0, p1, ...
+    std::string text() const;
 
     // t fires in m when pre t is within m, and leaves (m minus pre t)
     // union post t
@@ -30,4 +43,7 @@ struct ExplicitNet {
     // firing ends in M.
     Markings predecessors(const Markings& within, const Markings& M) const;
     Markings reachable() const;
+    // least Z with Z = R union (predecessors(within, Z) intersect L)
+    Markings leastEU(const Markings& within, const Markings& R,
+                     const Markings& L) const;
 };

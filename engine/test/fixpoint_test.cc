@@ -23,46 +23,37 @@ namespace {
 std::string randomNet(unsigned seed) {
     std::mt19937 rng(seed);
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
-    int n = 3 + below(8);
-    auto list = [&](Marking s) {
-        std::string out;
-        for (int q = 0; q < n; ++q)
-            if (s >> q & 1)
-                out += (out.empty() ? "" : ",") + std::to_string(q);
-        return out + ".";
-    };
-    std::ostringstream text;
-    text << "random net postset\n";
+    ExplicitNet net;
+    int n = net.places = 3 + below(8);
     int count = 1 + below(2 * n);
     for (int i = 0; i < count; ++i) {
-        Marking pre = 0, post = 0;
+        Arcs a;
         int q = below(n);
         switch (below(5)) {
         case 0:                                 // any arcs, even none
             for (int j = below(3); j > 0; --j)
-                pre |= 1u << below(n);
+                a.pre |= 1u << below(n);
             for (int j = below(3); j > 0; --j)
-                post |= 1u << below(n);
+                a.post |= 1u << below(n);
             break;
         case 1:                                 // a self-loop
-            pre = 1u << q | (below(2) ? 1u << below(n) : 0);
-            post = pre;
+            a.pre = 1u << q | (below(2) ? 1u << below(n) : 0);
+            a.post = a.pre;
             break;
         default:                                // along the places
-            pre = 1u << q;
-            post = 1u << (q + 1) % n;
+            a.pre = 1u << q;
+            a.post = 1u << (q + 1) % n;
             if (below(4) == 0)
-                pre |= 1u << below(n);
+                a.pre |= 1u << below(n);
             if (below(4) == 0)
-                post |= 1u << below(n);
+                a.post |= 1u << below(n);
         }
-        text << "t" << i << " " << list(pre) << " " << list(post) << "\n";
+        net.add(a);
     }
-    text << "@\nplaces tokens\n";
     for (int q = 0; q < n; ++q)
-        text << q << " p" << q << " " << (below(3) == 0 || q == 0) << "\n";
-    text << "@\n";
-    return text.str();
+        if (below(3) == 0 || q == 0)
+            net.initial |= 1u << q;
+    return net.text();
 }
 
 // A larger net whose transitions mostly move a token one place on and are
@@ -241,15 +232,7 @@ TEST(Fixpoints, SaturationEqualsTheFiringRule) {
         ExplicitNet rule = ExplicitNet::of(net.model());
         Markings reached = rule.reachable();
         Markings R = someOf(reached, rng, 3), L = someOf(reached, rng, 2);
-        Markings Z = R;
-        for (;;) {
-            std::size_t size = Z.size();
-            for (Marking m : rule.predecessors(reached, Z))
-                if (L.count(m))
-                    Z.insert(m);
-            if (Z.size() == size)
-                break;
-        }
+        Markings Z = rule.leastEU(reached, R, L);
         BDD dead = net.reach() - preImg(net.enc(), net.reach(), net.reach());
         Space s{net.enc(), net.reach(), dead};
         EXPECT_TRUE(saturateEU(s, net.setOf(R), net.setOf(L)) ==

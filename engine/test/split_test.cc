@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,41 +19,10 @@
 
 namespace {
 
-struct Arcs {
-    Marking pre = 0, post = 0;
-};
-
-struct RandomNet {
-    int places = 0;
-    Marking initial = 0;
-    std::vector<Arcs> arcs;
-
-    // as a token-net file
-    std::string text() const {
-        auto list = [&](Marking s) {
-            std::string out;
-            for (int q = 0; q < places; ++q)
-                if (s >> q & 1)
-                    out += (out.empty() ? "" : ",") + std::to_string(q);
-            return out + ".";
-        };
-        std::ostringstream text;
-        text << "random net postset\n";
-        for (std::size_t i = 0; i < arcs.size(); ++i)
-            text << "t" << i << " " << list(arcs[i].pre) << " "
-                 << list(arcs[i].post) << "\n";
-        text << "@\nplaces tokens\n";
-        for (int q = 0; q < places; ++q)
-            text << q << " p" << q << " " << (initial >> q & 1) << "\n";
-        text << "@\n";
-        return text.str();
-    }
-};
-
-RandomNet flowNet(unsigned seed) {
+ExplicitNet flowNet(unsigned seed) {
     std::mt19937 rng(seed);
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
-    RandomNet net;
+    ExplicitNet net;
     net.places = 14 + below(6);
     int n = net.places;
     net.initial = 1u | 1u << below(n);
@@ -86,7 +54,7 @@ RandomNet flowNet(unsigned seed) {
                          return a.first < b.first;
                      });
     for (const auto& row : rows)
-        net.arcs.push_back(row.second);
+        net.add(row.second);
     return net;
 }
 
@@ -94,10 +62,10 @@ RandomNet flowNet(unsigned seed) {
 // (in both lists), as mutual exclusion protocols test the flags of the
 // others; some runs empty nothing, some read one place in every member, and
 // some repeat an earlier change after others.
-RandomNet readerNet(unsigned seed) {
+ExplicitNet readerNet(unsigned seed) {
     std::mt19937 rng(seed);
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
-    RandomNet net;
+    ExplicitNet net;
     net.places = 10 + below(8);
     int n = net.places;
     net.initial = 1u | 1u << below(n) | 1u << below(n);
@@ -118,16 +86,16 @@ RandomNet readerNet(unsigned seed) {
         for (int k = 1 + below(4); k > 0; --k) {
             Marking read = (shared | 1u << below(n)) &
                            ~(change.pre | change.post);
-            net.arcs.push_back({change.pre | read, change.post | read});
+            net.add({change.pre | read, change.post | read});
         }
     }
     return net;
 }
 
 // Any arcs: no flow, empty lists, output places that may be marked already.
-RandomNet tinyNet(unsigned seed) {
+ExplicitNet tinyNet(unsigned seed) {
     std::mt19937 rng(seed);
-    RandomNet net;
+    ExplicitNet net;
     net.places = 2 + int(rng() % 6);
     int n = net.places;
     net.initial = rng() % (1u << n);
@@ -137,14 +105,14 @@ RandomNet tinyNet(unsigned seed) {
             a.pre |= 1u << (rng() % n);
         for (int j = int(rng() % 3); j > 0; --j)
             a.post |= 1u << (rng() % n);
-        net.arcs.push_back(a);
+        net.add(a);
     }
     return net;
 }
 
 struct NetKind {
     const char* name;
-    RandomNet (*make)(unsigned);
+    ExplicitNet (*make)(unsigned);
     int nets;
 };
 
@@ -247,15 +215,7 @@ TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
             Markings R = someOf(M, rng), L = someOf(reached, rng);
             if (rng() % 4 == 0)
                 L = reached;
-            Markings Z = R;
-            for (;;) {
-                std::size_t size = Z.size();
-                for (Marking m : rule.predecessors(reached, Z))
-                    if (L.count(m))
-                        Z.insert(m);
-                if (Z.size() == size)
-                    break;
-            }
+            Markings Z = rule.leastEU(reached, R, L);
             EXPECT_TRUE(backReach(e, net.setOf(R), net.setOf(L)) ==
                         net.setOf(Z));
         }
