@@ -141,19 +141,19 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     if (B.IsZero() || B == s.reach)             // the plain loop does not run
         return B;
     PreImages pre(s.enc);                       // steps share their parts
-    BDD W = pre(s.reach, B) * B;                // first step: whole
+    BDD W = pre(B, B);                          // first step: whole
     BDD D = B - W;
     while (!D.IsZero()) {                       // done?
         BDD next;
         if (double(dd::packageNodes(D)) * changeRatio <
             dd::packageNodes(W)) {
-            BDD C = W * EX(s, D);               // lost a successor
+            BDD C = preImg(s.enc, W, D);        // lost a successor
             if (C.IsZero())
                 return W;
             BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C));
             next = W - (C - kept);
         } else {
-            next = pre(s.reach, W) * B;         // cut by the simpler set
+            next = pre(B, W);                   // cut by the simpler set
         }
         D = W - next;
         W = next;
