@@ -169,6 +169,8 @@ BDD dualLeastAX(const Space& s, const BDD& R, const BDD& L,
     if (M.IsZero())
         return R;
     BDD out = s.reach - (L + R);
-    BDD stop = M * (out.IsZero() ? s.dead : s.dead + EX(s, out));
+    BDD stop = M * s.dead;
+    if (!out.IsZero())
+        stop += preImg(s.enc, M, out);          // EX(out) within M
     return R + (M - (saturateEU(s, stop, M) + infinite));
 }
