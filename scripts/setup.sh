@@ -13,5 +13,5 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-install() { $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
-install || { $sudo apt-get update && install; }
+installMissing() { $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
+installMissing || { $sudo apt-get update && installMissing; }
