@@ -13,5 +13,7 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-installMissing() { $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
+installMissing() {
+    $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
 installMissing || { $sudo apt-get update && installMissing; }
