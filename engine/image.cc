@@ -181,7 +181,7 @@ struct PreImages::Terms {
 PreImages::PreImages(const Encoding& e)
     : enc(e), terms(new Terms{Chain(e, e.upward, true)}) {}
 
-PreImages::~PreImages() { delete terms; }
+PreImages::~PreImages() = default;              // Terms is complete here
 
 BDD PreImages::operator()(const BDD& reach, const BDD& M) {
     if (M.IsZero())

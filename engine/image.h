@@ -3,6 +3,8 @@
 // places are marked, and an output place that holds a token keeps one.
 #pragma once
 
+#include <memory>
+
 #include "encode.h"
 
 // The predecessors of M through one transition or unit, before the cut to
@@ -46,7 +48,7 @@ public:
 private:
     struct Terms;
     const Encoding& enc;
-    Terms* terms;
+    std::unique_ptr<Terms> terms;
 };
 
 // backReach(R, L) = least Z with Z = R union (preImg(Z) intersect L), for

@@ -123,6 +123,11 @@ std::vector<BDD> setsOf(Net& net, const BDD& dead, std::mt19937& rng) {
 
 const int NETS = 150;
 
+// reach minus EX(reach)
+BDD deadlocksOf(const Net& net) {
+    return net.reach() - preImg(net.enc(), net.reach(), net.reach());
+}
+
 TEST(Fixpoints, EqualThePlainLoops) {
     std::mt19937 rng(11);
     for (int seed = 0; seed < NETS; ++seed) {
@@ -130,7 +135,7 @@ TEST(Fixpoints, EqualThePlainLoops) {
         Net net(netOf(seed));
         const Encoding& e = net.enc();
         const BDD& reach = net.reach();
-        BDD dead = reach - preImg(e, reach, reach);
+        BDD dead = deadlocksOf(net);
         Space s{e, reach, dead};
         std::vector<BDD> sets = setsOf(net, dead, rng);
         for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -161,7 +166,7 @@ TEST(Fixpoints, PreImagesEqualPreImg) {
         Net net(netOf(seed));
         const Encoding& e = net.enc();
         const BDD& reach = net.reach();
-        BDD dead = reach - preImg(e, reach, reach);
+        BDD dead = deadlocksOf(net);
         PreImages pre(e);
         std::vector<BDD> sets = setsOf(net, dead, rng);
         for (const BDD& B : sets) {
@@ -204,7 +209,7 @@ TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
                                 "1" + pb + " 2 AG 0 1"));
             const Encoding& e = net.enc();
             const BDD& reach = net.reach();
-            BDD dead = reach - preImg(e, reach, reach);
+            BDD dead = deadlocksOf(net);
             Space s{e, reach, dead};
             BDD A = reach * e.placeVar(a), B = reach * e.placeVar(b);
             if (group == 0) {
@@ -233,7 +238,7 @@ TEST(Fixpoints, SaturationEqualsTheFiringRule) {
         Markings reached = rule.reachable();
         Markings R = someOf(reached, rng, 3), L = someOf(reached, rng, 2);
         Markings Z = rule.leastEU(reached, R, L);
-        BDD dead = net.reach() - preImg(net.enc(), net.reach(), net.reach());
+        BDD dead = deadlocksOf(net);
         Space s{net.enc(), net.reach(), dead};
         EXPECT_TRUE(saturateEU(s, net.setOf(R), net.setOf(L)) ==
                     net.setOf(Z));
