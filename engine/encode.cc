@@ -9,6 +9,7 @@
 #include <cassert>
 #include <map>
 #include <queue>
+#include <set>
 #include <utility>
 
 namespace {
@@ -95,18 +96,14 @@ Change changeOf(const transition& tr) {
             sortedUnique(minus(tr.post, tr.pre))};
 }
 
-// The unit of transitions that all make one change; a transition alone is
-// its own firing, made before.
-Firing unitOf(const Encoding& e, const Model& model,
-              const std::vector<int>& members) {
+// The unit of transitions that all make one change.
+Firing unitOf(const Encoding& e, const std::vector<transition>& members) {
     if (members.size() == 1)
-        return e.firing[members[0]];
-    const transition& first = model.transitions[members[0]];
-    Change c = changeOf(first);
+        return firingOf(e, members[0]);
+    Change c = changeOf(members[0]);
     BDD reads = dd::bddZero();
     transition all{"", {}, c.filled};
-    for (int t : members) {
-        const transition& tr = model.transitions[t];
+    for (const transition& tr : members) {
         reads += placeCube(e, minus(tr.pre, c.emptied));
         all.pre.insert(all.pre.end(), tr.pre.begin(), tr.pre.end());
     }
@@ -120,6 +117,18 @@ Firing unitOf(const Encoding& e, const Model& model,
                              levels(e, c.filled, true));
     span(e, all, f);
     return f;
+}
+
+// The unit of the transitions members of the model; a transition alone is
+// its own firing, made before.
+Firing unitOf(const Encoding& e, const Model& model,
+              const std::vector<int>& members) {
+    if (members.size() == 1)
+        return e.firing[members[0]];
+    std::vector<transition> all;
+    for (int t : members)
+        all.push_back(model.transitions[t]);
+    return unitOf(e, all);
 }
 
 // The transitions of each unit, the units in the order of their first
@@ -146,14 +155,6 @@ std::vector<std::vector<int>> unitsOf(const Model& model, bool adjacent) {
 // Where a unit goes in the lowest first orders: its top level, or -1 for
 // a wide one (taken at once wherever it comes).
 int keyOf(const Firing& f) { return f.wide ? -1 : f.top; }
-
-std::vector<Firing> pick(const std::vector<Firing>& units,
-                         const std::vector<int>& order) {
-    std::vector<Firing> picked;
-    for (int u : order)
-        picked.push_back(units[u]);
-    return picked;
-}
 
 // The places a unit touches (in either list of a member) and whether it
 // changes each: a place it neither empties nor fills is only read.
@@ -225,6 +226,214 @@ std::vector<int> lowestFirst(const Model& model,
                 ready.push(v);
     }
     return order;
+}
+
+// A place that a unit changes, and how: filled (true) or emptied (false).
+using Role = std::pair<int, bool>;
+using Roles = std::set<Role>;
+const Role NO_ROLE{-1, false};
+
+Roles rolesOf(const Model& model, const std::vector<int>& members) {
+    Change c = changeOf(model.transitions[members[0]]);
+    Roles roles;
+    for (int q : c.emptied)
+        roles.insert({q, false});
+    for (int q : c.filled)
+        roles.insert({q, true});
+    return roles;
+}
+
+// Per unit, for a wide one, the highest of the changes it shares with
+// another wide unit: the wide units with the same key may join one group,
+// whose common change lies at the top of each, so that the walk of the set
+// above the rest of each is made once. NO_ROLE for the others.
+std::vector<Role> groupKeys(const Encoding& e, const Model& model,
+                            const std::vector<std::vector<int>>& units,
+                            const std::vector<Firing>& firing) {
+    std::map<Role, int> count;
+    for (std::size_t u = 0; u < units.size(); ++u)
+        if (firing[u].wide)
+            for (const Role& r : rolesOf(model, units[u]))
+                ++count[r];
+    std::vector<Role> key(units.size(), NO_ROLE);
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        if (!firing[u].wide)
+            continue;
+        for (const Role& r : rolesOf(model, units[u]))
+            if (count[r] >= 2 &&
+                (key[u] == NO_ROLE ||
+                 e.level[r.first] < e.level[key[u].first]))
+                key[u] = r;
+    }
+    return key;
+}
+
+// The changes that all the given units make.
+Roles commonChange(const Model& model,
+                   const std::vector<std::vector<int>>& units,
+                   const std::vector<int>& members) {
+    Roles common = rolesOf(model, units[members[0]]);
+    for (int u : members) {
+        Roles roles = rolesOf(model, units[u]);
+        for (auto it = common.begin(); it != common.end();)
+            it = roles.count(*it) ? std::next(it) : common.erase(it);
+    }
+    return common;
+}
+
+// Whether each of the given units makes the changes that most of them
+// make: a unit with the same key but little else in common (a reader of
+// one of the writers' locks) stays out of the group instead of leaving
+// the others one shared change.
+std::vector<bool> withTheMost(const Model& model,
+                              const std::vector<std::vector<int>>& units,
+                              const std::vector<int>& members) {
+    std::map<Role, std::size_t> count;
+    for (int u : members)
+        for (const Role& r : rolesOf(model, units[u]))
+            ++count[r];
+    Roles most;
+    for (const auto& [r, n] : count)
+        if (2 * n > members.size())
+            most.insert(r);
+    std::vector<bool> with;
+    for (int u : members) {
+        Roles roles = rolesOf(model, units[u]);
+        with.push_back(std::includes(roles.begin(), roles.end(),
+                                     most.begin(), most.end()));
+    }
+    return with;
+}
+
+// The group of the given units, which all make the change common: its
+// cubes are those of common, its members the units without those places,
+// the lowest first.
+Firing groupOf(const Encoding& e, const Model& model,
+               const std::vector<std::vector<int>>& units,
+               const std::vector<int>& members, const Roles& common) {
+    std::vector<int> emptied, filled, places;
+    for (const auto& [q, fills] : common) {
+        (fills ? filled : emptied).push_back(q);
+        places.push_back(q);
+    }
+    Firing f;
+    f.enable = placeCube(e, emptied);
+    f.fired = literals(e, levels(e, filled, true) + levels(e, emptied, false));
+    f.source =
+        literals(e, levels(e, emptied, true) + levels(e, filled, false));
+    f.both = placeCube(e, places);
+    f.top = e.places;
+    f.wide = true;
+    std::vector<Firing> rest;
+    for (int u : members) {
+        std::vector<transition> own;
+        for (int t : units[u]) {
+            transition tr = model.transitions[t];
+            tr.pre = minus(tr.pre, places);
+            tr.post = minus(tr.post, places);
+            own.push_back(tr);
+        }
+        rest.push_back(unitOf(e, own));
+        f.top = std::min(f.top, rest.back().top);
+    }
+    for (int q : places)
+        f.top = std::min(f.top, e.level[q]);
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Firing& a, const Firing& b) {
+                         return keyOf(a) > keyOf(b);
+                     });
+    f.members = std::make_shared<const Sequence>(std::move(rest));
+    return f;
+}
+
+// The units in the given order, the wide ones with the same key as one
+// group each, at the place of the first of them. (A union of terms and a
+// least fixpoint do not depend on where a unit stands.)
+class Groups {
+public:
+    Groups(const Encoding& e, const Model& model,
+           const std::vector<std::vector<int>>& units,
+           const std::vector<Firing>& firing)
+        : firing(firing), key(groupKeys(e, model, units, firing)) {
+        std::map<Role, std::vector<int>> byKey;
+        for (std::size_t u = 0; u < units.size(); ++u)
+            if (key[u] != NO_ROLE)
+                byKey[key[u]].push_back(int(u));
+        for (const auto& [k, all] : byKey) {
+            std::vector<bool> with = withTheMost(model, units, all);
+            std::vector<int> members;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (with[i])
+                    members.push_back(all[i]);
+                else
+                    key[all[i]] = NO_ROLE;          // stays a unit
+            }
+            if (members.size() >= 2)
+                groups.emplace(k, groupOf(e, model, units, members,
+                                          commonChange(model, units,
+                                                       members)));
+        }
+    }
+
+    std::vector<Firing> in(const std::vector<int>& order) const {
+        std::vector<Firing> steps;
+        std::set<Role> placed;
+        for (int u : order) {
+            auto found = groups.find(key[u]);
+            if (found == groups.end())
+                steps.push_back(firing[u]);
+            else if (placed.insert(key[u]).second)
+                steps.push_back(found->second);
+        }
+        return steps;
+    }
+
+private:
+    const std::vector<Firing>& firing;
+    std::vector<Role> key;
+    std::map<Role, Firing> groups;
+};
+
+// The runs in the given order, each stretch of adjacent wide runs with the
+// same key whose common change empties a place as one group: after one of
+// them fires, that place is empty and none of them is enabled, so their
+// chained images are the union of their images.
+std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
+                                   const std::vector<std::vector<int>>& runs,
+                                   const std::vector<Firing>& firing,
+                                   const std::vector<int>& order) {
+    std::vector<Role> key = groupKeys(e, model, runs, firing);
+    // a stretch of one key, then in it each stretch of runs that make
+    // what most of them make
+    std::vector<std::vector<int>> stretches;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i + 1;
+        while (key[order[i]] != NO_ROLE && j < order.size() &&
+               key[order[j]] == key[order[i]])
+            ++j;
+        std::vector<int> all(order.begin() + i, order.begin() + j);
+        i = j;
+        std::vector<bool> with = withTheMost(model, runs, all);
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            if (k == 0 || !with[k] || !with[k - 1])
+                stretches.emplace_back();
+            stretches.back().push_back(all[k]);
+        }
+    }
+    std::vector<Firing> steps;
+    for (const std::vector<int>& members : stretches) {
+        if (members.size() >= 2) {
+            Roles common = commonChange(model, runs, members);
+            if (std::any_of(common.begin(), common.end(),
+                            [](const Role& r) { return !r.second; })) {
+                steps.push_back(groupOf(e, model, runs, members, common));
+                continue;
+            }
+        }
+        for (int u : members)
+            steps.push_back(firing[u]);
+    }
+    return steps;
 }
 
 // wave[t]: the wave in which transition t gets enabled if every place,
@@ -321,7 +530,8 @@ Encoding encode(const Model& model, const Order& order) {
     std::vector<Firing> runs;
     for (const std::vector<int>& members : adjacent)
         runs.push_back(unitOf(e, model, members));
-    e.forward = Sequence(pick(runs, lowestFirst(model, adjacent, runs)));
+    e.forward = Sequence(adjacentGroups(e, model, adjacent, runs,
+                                        lowestFirst(model, adjacent, runs)));
 
     std::vector<std::vector<int>> anywhere = unitsOf(model, false);
     std::vector<Firing> units;
@@ -351,7 +561,8 @@ Encoding encode(const Model& model, const Order& order) {
             return latest[a] > latest[b];
         return keyOf(units[a]) > keyOf(units[b]);
     });
-    e.upward = Sequence(pick(units, upward));
-    e.backward = Sequence(pick(units, backward));
+    Groups groups(e, model, anywhere, units);
+    e.upward = Sequence(groups.in(upward));
+    e.backward = Sequence(groups.in(backward));
     return e;
 }

@@ -4,6 +4,7 @@
 // exactly when q holds a token.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "dd.h"
@@ -25,12 +26,23 @@ using dd::BDD;
 // differing only in the places they read, fires as one transition that
 // reads any of their read sets: enable, fired and source hold the
 // disjunction of the read cubes in place of one.
+//
+// A group of wide units that all change some places alike (C: each of
+// them empties or each fills) fires as C's change, made once, followed by
+// the union of the units' changes of their other places: the changes of
+// distinct places commute, so this is the union of the units' own images
+// (or terms), with the walk of the whole set for C done once instead of
+// once per unit. Then enable, fired, source and both are C's, and members
+// holds the units without C, which mostly lie within a few levels.
+struct Sequence;
+
 struct Firing {
     BDD enable, fired, source, both;
     int top;                    // its highest level (least number)
     // Its places spread over more levels than lie above them: taking it
     // into the parts of a set saves less than the parts cost.
     bool wide;
+    std::shared_ptr<const Sequence> members;    // of a group, else null
 };
 
 // Units in the order in which their images are chained or their terms
@@ -66,13 +78,16 @@ struct Encoding {
     // filling them twice fills them once). Backwards, no marking from
     // which one of the run fires is left by another (firing empties what
     // the first needs marked or fills what it needs empty), unless the run
-    // changes nothing.
+    // changes nothing. Runs of adjacent wide units that all empty one place
+    // fire as groups: after one of them fires, that place is empty and none
+    // of them is enabled, so their chained images are the union of their
+    // images of the set before them.
     Sequence forward;
-    // Units of transitions wherever they stand (a union of terms and a
-    // least fixpoint do not depend on the order of the units). The terms
-    // of preImg are joined from the lowest top level up, so that their
-    // union grows from the bottom of the order, each term joining above
-    // those before it.
+    // Units of transitions wherever they stand, and wide units with a
+    // common change as groups (a union of terms and a least fixpoint do
+    // not depend on the order of the units). The terms of preImg are
+    // joined from the lowest top level up, so that their union grows from
+    // the bottom of the order, each term joining above those before it.
     Sequence upward;
     // The backward fixpoints take first the units whose transitions get
     // enabled late in the flow of tokens (the wave in which they would be

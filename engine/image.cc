@@ -9,12 +9,15 @@
 
 namespace {
 
-// The successors of M through one transition.
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors);
+
+// The successors of M through one transition, unit or group.
 BDD successors(const BDD& M, const Firing& f) {
     BDD R = M.AndAbstract(f.enable, f.both);    // enabled, pre/post forgotten
     if (R.IsZero())
         return R;
-    return R * f.fired;
+    R *= f.fired;
+    return f.members ? groupTerms(R, f, false) : R;
 }
 
 // A transition touches only its own places, so its image commutes with
@@ -31,8 +34,7 @@ const int MIN_RUN = 8;
 
 class Chain {
 public:
-    Chain(const Encoding& e, const Sequence& s, bool pre)
-        : enc(e), seq(s), predecessors(pre) {}
+    Chain(const Sequence& s, bool pre) : seq(s), predecessors(pre) {}
 
     // F after the images of seq.steps[j .. k), each taken within L from F
     // as enlarged by those before it (chained); all lie below the variables
@@ -120,17 +122,22 @@ private:
             hi = terms(part(F, v, true), j, k);
             lo = terms(part(F, v, false), j, k);
         }
-        BDD result = dd::ite(enc.var[v], hi, lo);
+        BDD result = dd::ite(dd::bddVar(v), hi, lo);
         memo.emplace(key, Entry{F, L, result, pass});
         return result;
     }
 
-    const Encoding& enc;
     const Sequence& seq;
     bool predecessors;
     int pass = 0;
     std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
 };
+
+// The members' images (or terms) of G, the set after the group's common
+// change: their union, taken into the parts of G where they lie low.
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors) {
+    return Chain(*f.members, predecessors).terms(G, 0, f.members->size());
+}
 
 }  // namespace
 
@@ -138,7 +145,8 @@ BDD preTerm(const BDD& M, const Firing& f) {
     BDD R = M.AndAbstract(f.fired, f.both);
     if (R.IsZero())
         return R;
-    return R * f.source;
+    R *= f.source;
+    return f.members ? groupTerms(R, f, true) : R;
 }
 
 BDD part(const BDD& G, int v, bool value) {
@@ -159,11 +167,11 @@ BDD Img(const Encoding& e, const BDD& M) {
 }
 
 BDD splitImg(const Encoding& e, const BDD& M) {
-    return Chain(e, e.forward, false).terms(M, 0, e.forward.size());
+    return Chain(e.forward, false).terms(M, 0, e.forward.size());
 }
 
 BDD chainedImages(const Encoding& e, const BDD& F) {
-    return Chain(e, e.forward, false)
+    return Chain(e.forward, false)
         .run(F, dd::bddOne(), 0, e.forward.size());
 }
 
@@ -171,7 +179,7 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
     if (M.IsZero())
         return M;
     return reach *
-           Chain(e, e.upward, true).terms(M, 0, e.upward.size());
+           Chain(e.upward, true).terms(M, 0, e.upward.size());
 }
 
 struct PreImages::Terms {
@@ -179,7 +187,7 @@ struct PreImages::Terms {
 };
 
 PreImages::PreImages(const Encoding& e)
-    : enc(e), terms(new Terms{Chain(e, e.upward, true)}) {}
+    : enc(e), terms(new Terms{Chain(e.upward, true)}) {}
 
 PreImages::~PreImages() = default;              // Terms is complete here
 
@@ -197,7 +205,7 @@ BDD PreImages::operator()(const BDD& reach, const BDD& M) {
 // repeat until one adds nothing. Z is the same least fixpoint as that of
 // whole preImg steps, reached in fewer and simpler sets.
 BDD backReach(const Encoding& e, const BDD& R, const BDD& L) {
-    Chain chain(e, e.backward, true);
+    Chain chain(e.backward, true);
     BDD Z = R;
     for (;;) {
         BDD before = Z;

@@ -7,8 +7,9 @@
 
 #include "encode.h"
 
-// The predecessors of M through one transition or unit, before the cut to
-// reach: { m : pre marked, post minus pre empty, and firing ends in M }.
+// The predecessors of M through one transition, unit or group, before the
+// cut to reach: { m : pre marked, post minus pre empty, and firing ends in
+// M }.
 BDD preTerm(const BDD& M, const Firing& f);
 
 // G restricted to x[v] = value, for a level v at or above the top of G.

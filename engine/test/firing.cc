@@ -1,6 +1,8 @@
 #include "firing.h"
 
+#include <algorithm>
 #include <cassert>
+#include <random>
 #include <sstream>
 
 ExplicitNet ExplicitNet::of(const Model& model) {
@@ -86,4 +88,58 @@ Markings ExplicitNet::leastEU(const Markings& within, const Markings& R,
         if (Z.size() == size)
             return Z;
     }
+}
+
+ExplicitNet lockNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int locks = 1 + below(3), writers = 2 + below(4), readers = below(3);
+    int n = locks + 2 * writers + 2 * readers + below(4);
+    std::vector<int> place(n);                  // role -> place number
+    for (int q = 0; q < n; ++q)
+        place[q] = q;
+    std::shuffle(place.begin(), place.end(), rng);
+    auto bit = [&](int role) { return Marking(1) << place[role]; };
+    Marking all = 0;
+    for (int l = 0; l < locks; ++l)
+        all |= bit(l);
+    auto idle = [&](int w) { return locks + 2 * w; };
+    auto reader = [&](int r) { return locks + 2 * writers + 2 * r; };
+    ExplicitNet net;
+    net.places = n;
+    net.initial = all;
+    for (int w = 0; w < writers; ++w)
+        net.initial |= bit(idle(w));
+    for (int r = 0; r < readers; ++r)
+        net.initial |= bit(reader(r));
+    std::vector<Arcs> starts, ends, others;
+    for (int w = 0; w < writers; ++w) {
+        Marking read = below(4) == 0 ? Marking(1) << below(n) : 0;
+        read &= ~(all | bit(idle(w)) | bit(idle(w) + 1));
+        starts.push_back({all | bit(idle(w)) | read, bit(idle(w) + 1) | read});
+        ends.push_back({bit(idle(w) + 1), all | bit(idle(w))});
+    }
+    for (int r = 0; r < readers; ++r) {
+        Marking lock = bit(below(locks));
+        others.push_back({lock | bit(reader(r)), bit(reader(r) + 1)});
+        others.push_back({bit(reader(r) + 1), lock | bit(reader(r))});
+    }
+    for (int q = locks + 2 * writers + 2 * readers; q + 1 < n; ++q)
+        others.push_back({bit(q), bit(q + 1)});
+    // mostly side by side, now and then another transition between
+    auto list = [&](const std::vector<Arcs>& run) {
+        for (const Arcs& a : run) {
+            if (!others.empty() && below(4) == 0) {
+                int i = below(int(others.size()));
+                net.add(others[i]);
+                others.erase(others.begin() + i);
+            }
+            net.add(a);
+        }
+    };
+    list(starts);
+    list(ends);
+    for (const Arcs& a : others)
+        net.add(a);
+    return net;
 }

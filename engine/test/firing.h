@@ -47,3 +47,11 @@ struct ExplicitNet {
     Markings leastEU(const Markings& within, const Markings& R,
                      const Markings& L) const;
 };
+
+// Writers that each take every lock place and give them back, readers that
+// take one lock each, and a few moves along other places, with the places
+// numbered at random: many transitions spread over the order that share
+// the change of the locks (emptied by every writer start, filled by every
+// writer end), listed mostly side by side, with a reader or a move between
+// them now and then.
+ExplicitNet lockNet(unsigned seed);

@@ -91,8 +91,11 @@ std::string flowNet(unsigned seed) {
     return text.str();
 }
 
-// Small nets of any arcs at even seeds, larger flow nets at odd ones.
+// Small nets of any arcs at even seeds, larger flow nets at odd ones, and
+// at every fourth lock nets (wide transitions in groups) instead.
 std::string netOf(int seed) {
+    if (seed % 4 == 3)
+        return lockNet(unsigned(seed)).text();
     return seed % 2 ? flowNet(unsigned(seed)) : randomNet(unsigned(seed));
 }
 

@@ -56,7 +56,10 @@ TEST(Reach, MutexExample) {
 
 // Units: transitions that empty and fill the same places and differ in the
 // places they read (in both lists) fire as one; the chained images take
-// adjacent ones only, the unions of terms any.
+// adjacent ones only, the unions of terms any. In five places every
+// transition near the top is wide, and wide units that share a change are
+// one group: anywhere for the unions, side by side and only when the change
+// empties a place for the chained images.
 struct UnitCase {
     const char* name;
     const char* transitions;    // over places 0..4
@@ -65,9 +68,10 @@ struct UnitCase {
 
 const UnitCase kUnitCases[] = {
     {"readers of one change", "a 0,2. 1,2. b 0,3. 1,3.", 1, 1},
-    {"the same change apart", "a 0,2. 1,2. b 3. 4. c 0,3. 1,3.", 3, 2},
+    {"the same change apart", "a 0,2. 1,2. b 3. 4. c 0,3. 1,3.", 2, 2},
     {"nothing emptied, the same filled", "a 2. 1,2. b 3. 1,3.", 1, 1},
-    {"other places filled", "a 0. 1. b 0. 2.", 2, 2},
+    {"one place emptied alike", "a 0. 1. b 0. 2.", 1, 1},
+    {"one place filled alike", "a 0. 2. b 1. 2.", 2, 1},
     {"a place listed twice", "a 0,0,2. 1. b 0,2. 1.", 1, 1},
     {"no transition", "", 0, 0},
 };

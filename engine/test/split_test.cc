@@ -4,7 +4,8 @@
 // random nets of three kinds: flow nets (most transitions local, so that
 // long runs are split, a few spanning the net, taken at once), reader nets
 // (runs of transitions that differ in the places they read, and the same
-// change again further on) and tiny nets with any arcs.
+// change again further on), lock nets (wide transitions that share a
+// change, taken as groups) and tiny nets with any arcs.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,7 @@ struct NetKind {
 const NetKind kNetKinds[] = {
     {"flow net", flowNet, 100},
     {"reader net", readerNet, 150},
+    {"lock net", lockNet, 150},
     {"tiny net", tinyNet, 150},
 };
 
@@ -154,6 +156,23 @@ std::vector<Markings> passSets(const ExplicitNet& rule) {
         reached.insert(fresh.begin(), fresh.end());
         frontier = fresh;
     }
+}
+
+bool hasGroup(const Sequence& s) {
+    return std::any_of(s.steps.begin(), s.steps.end(),
+                       [](const Firing& f) { return f.members != nullptr; });
+}
+
+// The lock nets are there for their groups: most of them must have some.
+TEST(SplitImages, LockNetsHaveGroups) {
+    int forward = 0, upward = 0;
+    for (int seed = 0; seed < 150; ++seed) {
+        Net net(lockNet(unsigned(seed)).text());
+        forward += hasGroup(net.enc().forward);
+        upward += hasGroup(net.enc().upward) && hasGroup(net.enc().backward);
+    }
+    EXPECT_GT(forward, 50);
+    EXPECT_GT(upward, 100);
 }
 
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
