@@ -77,6 +77,42 @@ public:
         return all;
     }
 
+    // Whether the terms of seq.steps[j .. k), each taken from M itself,
+    // all lie within R: the terms of the two parts of M below a level lie
+    // in the same parts, and the first one found outside R ends the walk.
+    // (The memo holds these answers alone: one Chain is asked this or
+    // the other questions, not both.)
+    bool within(const BDD& M, const BDD& R, int j, int k) {
+        if (M.IsZero() || R == dd::bddOne())
+            return true;
+        int v = std::min(dd::level(M), dd::level(R));
+        while (j < k) {
+            int m = runEnd(j, k, v);
+            if (m == j) {
+                if (!(R >= step(M, seq.steps[j])))
+                    return false;
+                ++j;
+                continue;
+            }
+            dd::Key4 key{M.node(), R.node(), j, m};
+            auto found = memo.find(key);
+            bool inside;
+            if (found != memo.end()) {
+                inside = found->second.result == dd::bddOne();
+            } else {
+                inside = within(part(M, v, true), part(R, v, true), j, m) &&
+                         within(part(M, v, false), part(R, v, false), j, m);
+                memo.emplace(key, Entry{M, R, inside ? dd::bddOne()
+                                                     : dd::bddZero(),
+                                        pass});
+            }
+            if (!inside)
+                return false;
+            j = m;
+        }
+        return true;
+    }
+
     // A fixpoint's next pass: entries that the last pass neither made nor
     // used go, so that the memo holds two passes at most, not all of them.
     void nextPass() {
@@ -167,7 +203,11 @@ BDD Img(const Encoding& e, const BDD& M) {
 }
 
 BDD splitImg(const Encoding& e, const BDD& M) {
-    return Chain(e.forward, false).terms(M, 0, e.forward.size());
+    return Chain(e.upward, false).terms(M, 0, e.upward.size());
+}
+
+bool imagesWithin(const Encoding& e, const BDD& M, const BDD& R) {
+    return Chain(e.upward, false).within(M, R, 0, e.upward.size());
 }
 
 BDD chainedImages(const Encoding& e, const BDD& F) {

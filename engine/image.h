@@ -20,9 +20,13 @@ BDD img(const Encoding& e, const BDD& M, int t);
 // Img(M) = union over all transitions of img(M, t)
 BDD Img(const Encoding& e, const BDD& M);
 
-// The same union as Img, each transition's image taken in the parts of the
-// set below its places (as preImg takes its terms).
+// The same union as Img, taken as preImg takes its terms: by units and
+// groups, each in the parts of the set below its places.
 BDD splitImg(const Encoding& e, const BDD& M);
+
+// Whether Img(M) lies within R, found without making Img(M) when some image
+// leaves R early.
+bool imagesWithin(const Encoding& e, const BDD& M, const BDD& R);
 
 // F after the images of every transition in file order, each taken from F
 // as enlarged by those before it (chained): one pass of reachability.

@@ -10,16 +10,31 @@
 // The frontier alone is expanded, and each image starts from the frontier
 // as enlarged by the transitions before it, so one pass can follow several
 // firings. The node count is taken of reach at the start of every pass.
+//
+// Every marking of reach outside the frontier has had its successors
+// taken in the pass after the one that found it, and they are in reach.
+// So a pass adds nothing exactly when the frontier's own successors lie
+// within reach: then reach is closed, and the chained images of the
+// frontier stay in it. Where the units and groups that the question takes
+// are less than half the steps of a chained pass (wide transitions that
+// share a change, which a chained pass takes one by one), it is asked
+// first: that ends the loop without the last pass's chained images, over
+// the largest sets, and a pass that will add something is mostly told so
+// by the first images examined. Elsewhere the question costs about as
+// much as the last pass (measured on the contest models).
 Reachable reachability(const Encoding& e) {
     Reachable r;
     BDD frontier = e.initialMarking;
     r.reach = e.initialMarking;
+    bool askFirst = 2 * e.upward.size() <= e.forward.size();
     for (;;) {
         ++r.passes;
+        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
+        if (askFirst && imagesWithin(e, frontier, r.reach))     // done?
+            return r;
         frontier = chainedImages(e, frontier);
         BDD fresh = frontier - r.reach;         // new only
         frontier = fresh;
-        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
         r.reach += fresh;
         if (fresh.IsZero())                     // done?
             return r;

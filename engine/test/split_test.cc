@@ -163,16 +163,21 @@ bool hasGroup(const Sequence& s) {
                        [](const Firing& f) { return f.members != nullptr; });
 }
 
-// The lock nets are there for their groups: most of them must have some.
+// The lock nets are there for their groups: most of them must have some,
+// and on some the reachability loop asks whether a pass would add anything
+// before it makes one (half as many units and groups as chained steps).
 TEST(SplitImages, LockNetsHaveGroups) {
-    int forward = 0, upward = 0;
+    int forward = 0, upward = 0, asking = 0;
     for (int seed = 0; seed < 150; ++seed) {
         Net net(lockNet(unsigned(seed)).text());
-        forward += hasGroup(net.enc().forward);
-        upward += hasGroup(net.enc().upward) && hasGroup(net.enc().backward);
+        const Encoding& e = net.enc();
+        forward += hasGroup(e.forward);
+        upward += hasGroup(e.upward) && hasGroup(e.backward);
+        asking += 2 * e.upward.size() <= e.forward.size();
     }
     EXPECT_GT(forward, 50);
     EXPECT_GT(upward, 100);
+    EXPECT_GT(asking, 20);
 }
 
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
@@ -227,6 +232,17 @@ TEST(SplitImages, PredecessorsAndFixpointsEqualTheFiringRule) {
                         net.setOf(rule.predecessors(reached, M)));
             EXPECT_TRUE(Img(e, net.setOf(M)) ==
                         net.setOf(rule.successors(M)));
+            EXPECT_TRUE(splitImg(e, net.setOf(M)) ==
+                        net.setOf(rule.successors(M)));
+            // within reach, within some of it, within all but one of them
+            Markings next = rule.successors(M);
+            Markings most = next;
+            if (!most.empty())
+                most.erase(std::next(most.begin(), rng() % most.size()));
+            for (const Markings& R : {reached, someOf(reached, rng), most})
+                EXPECT_EQ(imagesWithin(e, net.setOf(M), net.setOf(R)),
+                          std::includes(R.begin(), R.end(), next.begin(),
+                                        next.end()));
             EXPECT_TRUE(preImg(e, net.reach(), net.reach()) ==
                         net.setOf(rule.predecessors(reached, reached)));
 
