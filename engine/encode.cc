@@ -228,6 +228,13 @@ std::vector<int> lowestFirst(const Model& model,
     return order;
 }
 
+// The fewest units of a group: a group walks the whole set once for its
+// common change and then each unit walks what is left, so where the common
+// change leaves most of the set (it needs little marked) a group of n
+// costs (n + 1) / n of its units alone; from four on that stays small
+// beside what a group saves where the common change cuts the set down.
+const std::size_t MIN_GROUP = 4;
+
 // A place that a unit changes, and how: filled (true) or emptied (false).
 using Role = std::pair<int, bool>;
 using Roles = std::set<Role>;
@@ -346,52 +353,57 @@ Firing groupOf(const Encoding& e, const Model& model,
     return f;
 }
 
-// The units in the given order, the wide ones with the same key as one
-// group each, at the place of the first of them. (A union of terms and a
-// least fixpoint do not depend on where a unit stands.)
+// The units in the given order, the wide ones with the same key and the
+// same part as one group each, at the place of the first of them. (A union
+// of terms and a least fixpoint do not depend on where a unit stands; a
+// chained fixpoint may take more passes when a unit moves far, and parts
+// keep a group's units among their neighbours.)
 class Groups {
 public:
     Groups(const Encoding& e, const Model& model,
            const std::vector<std::vector<int>>& units,
-           const std::vector<Firing>& firing)
-        : firing(firing), key(groupKeys(e, model, units, firing)) {
-        std::map<Role, std::vector<int>> byKey;
-        for (std::size_t u = 0; u < units.size(); ++u)
-            if (key[u] != NO_ROLE)
+           const std::vector<Firing>& firing, const std::vector<int>& part)
+        : firing(firing) {
+        std::vector<Role> role = groupKeys(e, model, units, firing);
+        std::map<Key, std::vector<int>> byKey;
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            key.push_back({role[u], part[u]});
+            if (role[u] != NO_ROLE)
                 byKey[key[u]].push_back(int(u));
+        }
         for (const auto& [k, all] : byKey) {
             std::vector<bool> with = withTheMost(model, units, all);
             std::vector<int> members;
-            for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t i = 0; i < all.size(); ++i)
                 if (with[i])
                     members.push_back(all[i]);
-                else
-                    key[all[i]] = NO_ROLE;          // stays a unit
-            }
-            if (members.size() >= 2)
-                groups.emplace(k, groupOf(e, model, units, members,
-                                          commonChange(model, units,
-                                                       members)));
+            if (members.size() < MIN_GROUP)
+                continue;
+            for (int u : members)
+                grouped.insert(u);
+            groups.emplace(k, groupOf(e, model, units, members,
+                                      commonChange(model, units, members)));
         }
     }
 
     std::vector<Firing> in(const std::vector<int>& order) const {
         std::vector<Firing> steps;
-        std::set<Role> placed;
+        std::set<Key> placed;
         for (int u : order) {
-            auto found = groups.find(key[u]);
-            if (found == groups.end())
+            if (!grouped.count(u))
                 steps.push_back(firing[u]);
             else if (placed.insert(key[u]).second)
-                steps.push_back(found->second);
+                steps.push_back(groups.at(key[u]));
         }
         return steps;
     }
 
 private:
+    using Key = std::pair<Role, int>;
     const std::vector<Firing>& firing;
-    std::vector<Role> key;
-    std::map<Role, Firing> groups;
+    std::vector<Key> key;
+    std::set<int> grouped;
+    std::map<Key, Firing> groups;
 };
 
 // The runs in the given order, each stretch of adjacent wide runs with the
@@ -422,7 +434,7 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
     }
     std::vector<Firing> steps;
     for (const std::vector<int>& members : stretches) {
-        if (members.size() >= 2) {
+        if (members.size() >= MIN_GROUP) {
             Roles common = commonChange(model, runs, members);
             if (std::any_of(common.begin(), common.end(),
                             [](const Role& r) { return !r.second; })) {
@@ -561,8 +573,11 @@ Encoding encode(const Model& model, const Order& order) {
             return latest[a] > latest[b];
         return keyOf(units[a]) > keyOf(units[b]);
     });
-    Groups groups(e, model, anywhere, units);
-    e.upward = Sequence(groups.in(upward));
-    e.backward = Sequence(groups.in(backward));
+    // groups of units enabled in one wave for the backward fixpoints
+    e.upward = Sequence(Groups(e, model, anywhere, units,
+                               std::vector<int>(units.size(), 0))
+                            .in(upward));
+    e.backward = Sequence(Groups(e, model, anywhere, units, latest)
+                              .in(backward));
     return e;
 }

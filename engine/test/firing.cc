@@ -93,7 +93,7 @@ Markings ExplicitNet::leastEU(const Markings& within, const Markings& R,
 ExplicitNet lockNet(unsigned seed) {
     std::mt19937 rng(seed);
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
-    int locks = 1 + below(3), writers = 2 + below(4), readers = below(3);
+    int locks = 1 + below(3), writers = 3 + below(4), readers = below(3);
     int n = locks + 2 * writers + 2 * readers + below(4);
     std::vector<int> place(n);                  // role -> place number
     for (int q = 0; q < n; ++q)

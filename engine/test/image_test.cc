@@ -57,23 +57,29 @@ TEST(Reach, MutexExample) {
 // Units: transitions that empty and fill the same places and differ in the
 // places they read (in both lists) fire as one; the chained images take
 // adjacent ones only, the unions of terms any. In five places every
-// transition near the top is wide, and wide units that share a change are
-// one group: anywhere for the unions, side by side and only when the change
+// transition near the top is wide, and four or more wide units that share
+// a change are one group: anywhere for the unions, among the units of one
+// wave for the backward fixpoints, side by side and only when the change
 // empties a place for the chained images.
 struct UnitCase {
     const char* name;
     const char* transitions;    // over places 0..4
     int runs, units;            // forward.size(), upward.size()
+    int backward;               // units of one wave in a group
 };
 
 const UnitCase kUnitCases[] = {
-    {"readers of one change", "a 0,2. 1,2. b 0,3. 1,3.", 1, 1},
-    {"the same change apart", "a 0,2. 1,2. b 3. 4. c 0,3. 1,3.", 2, 2},
-    {"nothing emptied, the same filled", "a 2. 1,2. b 3. 1,3.", 1, 1},
-    {"one place emptied alike", "a 0. 1. b 0. 2.", 1, 1},
-    {"one place filled alike", "a 0. 2. b 1. 2.", 2, 1},
-    {"a place listed twice", "a 0,0,2. 1. b 0,2. 1.", 1, 1},
-    {"no transition", "", 0, 0},
+    {"readers of one change", "a 0,2. 1,2. b 0,3. 1,3.", 1, 1, 1},
+    {"the same change apart", "a 0,2. 1,2. b 3. 4. c 0,3. 1,3.", 3, 2,
+     2},
+    {"nothing emptied, the same filled", "a 2. 1,2. b 3. 1,3.", 1, 1, 1},
+    {"other places filled", "a 0. 1. b 0. 2.", 2, 2, 2},
+    {"four empty one place", "a 0. 1. b 0. 2. c 0. 3. d 0. 4.", 1, 1, 1},
+    {"four fill one place, two never enabled",
+     "a 1. 0. b 2. 0. c 3. 0. d 4. 0.", 4, 1, 4},
+    {"three empty one place", "a 0. 1. b 0. 2. c 0. 3.", 3, 3, 3},
+    {"a place listed twice", "a 0,0,2. 1. b 0,2. 1.", 1, 1, 1},
+    {"no transition", "", 0, 0, 0},
 };
 
 TEST(Units, FromChanges) {
@@ -82,7 +88,7 @@ TEST(Units, FromChanges) {
         Net net(std::string("postset ") + c.transitions +
                 " @ tokens 0 p0 1 1 p1 0 2 p2 1 3 p3 1 4 p4 0 @");
         EXPECT_EQ(net.enc().forward.size(), c.runs);
-        EXPECT_EQ(net.enc().backward.size(), c.units);
+        EXPECT_EQ(net.enc().backward.size(), c.backward);
         EXPECT_EQ(net.enc().upward.size(), c.units);
     }
 }

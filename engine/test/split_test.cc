@@ -167,17 +167,19 @@ bool hasGroup(const Sequence& s) {
 // and on some the reachability loop asks whether a pass would add anything
 // before it makes one (half as many units and groups as chained steps).
 TEST(SplitImages, LockNetsHaveGroups) {
-    int forward = 0, upward = 0, asking = 0;
+    int forward = 0, upward = 0, backward = 0, asking = 0;
     for (int seed = 0; seed < 150; ++seed) {
         Net net(lockNet(unsigned(seed)).text());
         const Encoding& e = net.enc();
         forward += hasGroup(e.forward);
-        upward += hasGroup(e.upward) && hasGroup(e.backward);
+        upward += hasGroup(e.upward);
+        backward += hasGroup(e.backward);
         asking += 2 * e.upward.size() <= e.forward.size();
     }
-    EXPECT_GT(forward, 50);
-    EXPECT_GT(upward, 100);
-    EXPECT_GT(asking, 20);
+    EXPECT_GT(forward, 50) << forward;
+    EXPECT_GT(upward, 100) << upward;
+    EXPECT_GT(backward, 70) << backward;
+    EXPECT_GT(asking, 60) << asking;
 }
 
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
