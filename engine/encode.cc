@@ -388,6 +388,7 @@ public:
 
     std::vector<Firing> in(const std::vector<int>& order) const {
         std::vector<Firing> steps;
+        steps.reserve(order.size());
         std::set<Key> placed;
         for (int u : order) {
             if (!grouped.count(u))
@@ -425,6 +426,10 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
             ++j;
         std::vector<int> all(order.begin() + i, order.begin() + j);
         i = j;
+        if (all.size() < MIN_GROUP) {
+            stretches.push_back(all);
+            continue;
+        }
         std::vector<bool> with = withTheMost(model, runs, all);
         for (std::size_t k = 0; k < all.size(); ++k) {
             if (k == 0 || !with[k] || !with[k - 1])
@@ -433,6 +438,7 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
         }
     }
     std::vector<Firing> steps;
+    steps.reserve(order.size());
     for (const std::vector<int>& members : stretches) {
         if (members.size() >= MIN_GROUP) {
             Roles common = commonChange(model, runs, members);
