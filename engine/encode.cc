@@ -240,51 +240,53 @@ using Role = std::pair<int, bool>;
 using Roles = std::set<Role>;
 const Role NO_ROLE{-1, false};
 
-Roles rolesOf(const Model& model, const std::vector<int>& members) {
-    Change c = changeOf(model.transitions[members[0]]);
-    Roles roles;
-    for (int q : c.emptied)
-        roles.insert({q, false});
-    for (int q : c.filled)
-        roles.insert({q, true});
-    return roles;
-}
+// What each wide unit changes (nothing is kept for the others), and its
+// key: for a wide one, the highest of
+// the changes it shares with another wide unit (the wide units with the
+// same key may join one group, whose common change lies at the top of
+// each, so that the walk of the set above the rest of each is made once);
+// NO_ROLE for the others.
+struct Changes {
+    std::vector<Roles> roles;
+    std::vector<Role> key;
+};
 
-// Per unit, for a wide one, the highest of the changes it shares with
-// another wide unit: the wide units with the same key may join one group,
-// whose common change lies at the top of each, so that the walk of the set
-// above the rest of each is made once. NO_ROLE for the others.
-std::vector<Role> groupKeys(const Encoding& e, const Model& model,
-                            const std::vector<std::vector<int>>& units,
-                            const std::vector<Firing>& firing) {
+Changes changesOf(const Encoding& e, const Model& model,
+                  const std::vector<std::vector<int>>& units,
+                  const std::vector<Firing>& firing) {
+    Changes c;
     std::map<Role, int> count;
-    for (std::size_t u = 0; u < units.size(); ++u)
-        if (firing[u].wide)
-            for (const Role& r : rolesOf(model, units[u]))
-                ++count[r];
-    std::vector<Role> key(units.size(), NO_ROLE);
+    c.roles.resize(units.size());
     for (std::size_t u = 0; u < units.size(); ++u) {
         if (!firing[u].wide)
             continue;
-        for (const Role& r : rolesOf(model, units[u]))
-            if (count[r] >= 2 &&
-                (key[u] == NO_ROLE ||
-                 e.level[r.first] < e.level[key[u].first]))
-                key[u] = r;
+        Change change = changeOf(model.transitions[units[u][0]]);
+        for (int q : change.emptied)
+            c.roles[u].insert({q, false});
+        for (int q : change.filled)
+            c.roles[u].insert({q, true});
+        for (const Role& r : c.roles[u])
+            ++count[r];
     }
-    return key;
+    c.key.assign(units.size(), NO_ROLE);
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        if (!firing[u].wide)
+            continue;
+        Role& key = c.key[u];
+        for (const Role& r : c.roles[u])
+            if (count[r] >= 2 &&
+                (key == NO_ROLE || e.level[r.first] < e.level[key.first]))
+                key = r;
+    }
+    return c;
 }
 
 // The changes that all the given units make.
-Roles commonChange(const Model& model,
-                   const std::vector<std::vector<int>>& units,
-                   const std::vector<int>& members) {
-    Roles common = rolesOf(model, units[members[0]]);
-    for (int u : members) {
-        Roles roles = rolesOf(model, units[u]);
+Roles commonChange(const Changes& c, const std::vector<int>& members) {
+    Roles common = c.roles[members[0]];
+    for (int u : members)
         for (auto it = common.begin(); it != common.end();)
-            it = roles.count(*it) ? std::next(it) : common.erase(it);
-    }
+            it = c.roles[u].count(*it) ? std::next(it) : common.erase(it);
     return common;
 }
 
@@ -292,23 +294,20 @@ Roles commonChange(const Model& model,
 // make: a unit with the same key but little else in common (a reader of
 // one of the writers' locks) stays out of the group instead of leaving
 // the others one shared change.
-std::vector<bool> withTheMost(const Model& model,
-                              const std::vector<std::vector<int>>& units,
+std::vector<bool> withTheMost(const Changes& c,
                               const std::vector<int>& members) {
     std::map<Role, std::size_t> count;
     for (int u : members)
-        for (const Role& r : rolesOf(model, units[u]))
+        for (const Role& r : c.roles[u])
             ++count[r];
     Roles most;
     for (const auto& [r, n] : count)
         if (2 * n > members.size())
             most.insert(r);
     std::vector<bool> with;
-    for (int u : members) {
-        Roles roles = rolesOf(model, units[u]);
-        with.push_back(std::includes(roles.begin(), roles.end(),
+    for (int u : members)
+        with.push_back(std::includes(c.roles[u].begin(), c.roles[u].end(),
                                      most.begin(), most.end()));
-    }
     return with;
 }
 
@@ -362,17 +361,17 @@ class Groups {
 public:
     Groups(const Encoding& e, const Model& model,
            const std::vector<std::vector<int>>& units,
-           const std::vector<Firing>& firing, const std::vector<int>& part)
+           const std::vector<Firing>& firing, const Changes& changes,
+           const std::vector<int>& part)
         : firing(firing) {
-        std::vector<Role> role = groupKeys(e, model, units, firing);
         std::map<Key, std::vector<int>> byKey;
         for (std::size_t u = 0; u < units.size(); ++u) {
-            key.push_back({role[u], part[u]});
-            if (role[u] != NO_ROLE)
+            key.push_back({changes.key[u], part[u]});
+            if (changes.key[u] != NO_ROLE)
                 byKey[key[u]].push_back(int(u));
         }
         for (const auto& [k, all] : byKey) {
-            std::vector<bool> with = withTheMost(model, units, all);
+            std::vector<bool> with = withTheMost(changes, all);
             std::vector<int> members;
             for (std::size_t i = 0; i < all.size(); ++i)
                 if (with[i])
@@ -382,7 +381,7 @@ public:
             for (int u : members)
                 grouped.insert(u);
             groups.emplace(k, groupOf(e, model, units, members,
-                                      commonChange(model, units, members)));
+                                      commonChange(changes, members)));
         }
     }
 
@@ -415,7 +414,8 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
                                    const std::vector<std::vector<int>>& runs,
                                    const std::vector<Firing>& firing,
                                    const std::vector<int>& order) {
-    std::vector<Role> key = groupKeys(e, model, runs, firing);
+    Changes changes = changesOf(e, model, runs, firing);
+    const std::vector<Role>& key = changes.key;
     // a stretch of one key, then in it each stretch of runs that make
     // what most of them make
     std::vector<std::vector<int>> stretches;
@@ -430,7 +430,7 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
             stretches.push_back(all);
             continue;
         }
-        std::vector<bool> with = withTheMost(model, runs, all);
+        std::vector<bool> with = withTheMost(changes, all);
         for (std::size_t k = 0; k < all.size(); ++k) {
             if (k == 0 || !with[k] || !with[k - 1])
                 stretches.emplace_back();
@@ -441,7 +441,7 @@ std::vector<Firing> adjacentGroups(const Encoding& e, const Model& model,
     steps.reserve(order.size());
     for (const std::vector<int>& members : stretches) {
         if (members.size() >= MIN_GROUP) {
-            Roles common = commonChange(model, runs, members);
+            Roles common = commonChange(changes, members);
             if (std::any_of(common.begin(), common.end(),
                             [](const Role& r) { return !r.second; })) {
                 steps.push_back(groupOf(e, model, runs, members, common));
@@ -580,10 +580,11 @@ Encoding encode(const Model& model, const Order& order) {
         return keyOf(units[a]) > keyOf(units[b]);
     });
     // groups of units enabled in one wave for the backward fixpoints
-    e.upward = Sequence(Groups(e, model, anywhere, units,
+    Changes changes = changesOf(e, model, anywhere, units);
+    e.upward = Sequence(Groups(e, model, anywhere, units, changes,
                                std::vector<int>(units.size(), 0))
                             .in(upward));
-    e.backward = Sequence(Groups(e, model, anywhere, units, latest)
+    e.backward = Sequence(Groups(e, model, anywhere, units, changes, latest)
                               .in(backward));
     return e;
 }
