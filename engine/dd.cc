@@ -38,6 +38,10 @@ struct Package {
     int started = 0;
     int declared = 0;
     std::function<void(const char*)> failure;
+    // packageNodes: a mark per node of the table, all clear between calls,
+    // and the nodes marked by the call under way
+    std::vector<unsigned char> seen;
+    std::vector<int> marked;
 };
 Package package;
 
@@ -300,7 +304,28 @@ int nodeCount(const BDD& f) {
     return int(classes.size()) + 1;
 }
 
-int packageNodes(const BDD& f) { return bdd_nodecount(f.node()); }
+// A walk from the root that marks each node once and stops once it has
+// marked more than limit; the marks are cleared before it returns.
+int packageNodes(const BDD& f, int limit) {
+    std::vector<unsigned char>& seen = package.seen;
+    std::vector<int>& marked = package.marked;
+    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
+    marked.clear();
+    std::vector<int> stack{f.node()};
+    while (!stack.empty() && int(marked.size()) <= limit) {
+        int node = stack.back();
+        stack.pop_back();
+        if (node < 2 || seen[node])             // a constant, or met before
+            continue;
+        seen[node] = 1;
+        marked.push_back(node);
+        stack.push_back(bdd_low(node));
+        stack.push_back(bdd_high(node));
+    }
+    for (int node : marked)
+        seen[node] = 0;
+    return int(marked.size());
+}
 
 double memoryInUse() {
     bddStat s;

@@ -3,6 +3,7 @@
 // one package session, compared by node identity.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -151,9 +152,11 @@ std::string exactCountText(const BDD& f, int nvars);
 // counts 6.
 int nodeCount(const BDD& f);
 
-// Nodes of a diagram in the package itself (no complemented edges): a
-// cheap size for choosing between algorithms, never printed.
-int packageNodes(const BDD& f);
+// Nodes of a diagram in the package itself (no complemented edges, the
+// constants not counted): a cheap size for choosing between algorithms,
+// never printed. The walk stops past limit nodes: a result above limit
+// says only that there are more.
+int packageNodes(const BDD& f, int limit = INT_MAX);
 
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "dd.h"
 
@@ -130,6 +132,31 @@ TEST_F(Fresh, NodeCountsWithComplementedEdges) {
     BDD parity = (x0 * !x1) + (!x0 * x1);
     EXPECT_EQ(dd::nodeCount(parity), 3);
     EXPECT_EQ(dd::nodeCount(x0 + x1), 3);
+}
+
+// The package's own nodes (no complemented edges, no constants); a walk
+// cut short at a limit says only "more"; each walk leaves no mark behind.
+TEST_F(Fresh, PackageNodesUpToALimit) {
+    dd::addVars(5);
+    BDD x0 = dd::bddVar(0), x1 = dd::bddVar(1);
+    struct Case {
+        BDD f;
+        int nodes;
+    } cases[] = {
+        {dd::bddOne(), 0},
+        {dd::bddZero(), 0},
+        {cube(5, 0b10110), 5},
+        {(x0 * !x1) + (!x0 * x1), 3},   // x1 and not x1 apart
+        {x0 + x1, 2},
+    };
+    for (const Case& c : cases)
+        for (int limit = 0; limit <= c.nodes + 1; ++limit) {
+            SCOPED_TRACE(std::to_string(c.nodes) + " " +
+                         std::to_string(limit));
+            EXPECT_EQ(dd::packageNodes(c.f, limit),
+                      std::min(c.nodes, limit + 1));
+            EXPECT_EQ(dd::packageNodes(c.f), c.nodes);
+        }
 }
 
 TEST_F(Fresh, SetOperations) {
