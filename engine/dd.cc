@@ -38,7 +38,7 @@ struct Package {
     int started = 0;
     int declared = 0;
     std::function<void(const char*)> failure;
-    // packageNodes: a mark per node of the table, all clear between calls,
+    // fewerNodes: marks per node of the table, all clear between calls,
     // and the nodes marked by the call under way
     std::vector<unsigned char> seen;
     std::vector<int> marked;
@@ -304,27 +304,63 @@ int nodeCount(const BDD& f) {
     return int(classes.size()) + 1;
 }
 
-// A walk from the root that marks each node once and stops once it has
-// marked more than limit; the marks are cleared before it returns.
-int packageNodes(const BDD& f, int limit) {
+namespace {
+
+// A walk through the nodes of one diagram, a node at a time, that marks
+// the nodes it has met with its own bit.
+struct Walk {
+    std::vector<int> stack;
+    unsigned char bit;
+    long nodes = 0;             // met so far
+    bool done = false;
+
+    void step(std::vector<unsigned char>& seen, std::vector<int>& marked) {
+        while (!stack.empty()) {
+            int node = stack.back();
+            stack.pop_back();
+            if (node < 2 || (seen[node] & bit))  // a constant, or met before
+                continue;
+            if (!seen[node])
+                marked.push_back(node);
+            seen[node] |= bit;
+            ++nodes;
+            stack.push_back(bdd_low(node));
+            stack.push_back(bdd_high(node));
+            return;
+        }
+        done = true;
+    }
+};
+
+}  // namespace
+
+// The two walks go in step, ratio nodes of large to one of small, and stop
+// as soon as the counts so far decide; the marks are cleared before the
+// answer returns.
+bool fewerNodes(const BDD& small, const BDD& large, int ratio) {
     std::vector<unsigned char>& seen = package.seen;
     std::vector<int>& marked = package.marked;
     seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
     marked.clear();
-    std::vector<int> stack{f.node()};
-    while (!stack.empty() && int(marked.size()) <= limit) {
-        int node = stack.back();
-        stack.pop_back();
-        if (node < 2 || seen[node])             // a constant, or met before
-            continue;
-        seen[node] = 1;
-        marked.push_back(node);
-        stack.push_back(bdd_low(node));
-        stack.push_back(bdd_high(node));
+    Walk s{{small.node()}, 1}, l{{large.node()}, 2};
+    bool fewer;
+    for (;;) {
+        if (s.done && ratio * s.nodes < l.nodes) {
+            fewer = true;
+            break;
+        }
+        if (l.done && ratio * s.nodes >= l.nodes) {
+            fewer = false;
+            break;
+        }
+        if (!l.done && (l.nodes <= ratio * s.nodes || s.done))
+            l.step(seen, marked);
+        else
+            s.step(seen, marked);
     }
     for (int node : marked)
         seen[node] = 0;
-    return int(marked.size());
+    return fewer;
 }
 
 double memoryInUse() {

@@ -3,7 +3,6 @@
 // one package session, compared by node identity.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -152,11 +151,11 @@ std::string exactCountText(const BDD& f, int nvars);
 // counts 6.
 int nodeCount(const BDD& f);
 
-// Nodes of a diagram in the package itself (no complemented edges, the
+// Whether ratio times the nodes of small are fewer than those of large,
+// nodes as the package itself keeps them (no complemented edges, the
 // constants not counted): a cheap size for choosing between algorithms,
-// never printed. The walk stops past limit nodes: a result above limit
-// says only that there are more.
-int packageNodes(const BDD& f, int limit = INT_MAX);
+// never printed. Each diagram is walked only as far as decides it.
+bool fewerNodes(const BDD& small, const BDD& large, int ratio);
 
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();

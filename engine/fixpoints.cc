@@ -132,21 +132,6 @@ BDD saturateEU(const Space& s, const BDD& R, const BDD& L) {
     return Saturation(s.enc).leastEX(R, L);
 }
 
-namespace {
-
-// Whether D makes a diagram changeRatio times smaller than W (0: always).
-// D is counted only as far as decides it: where a step removes most of a
-// set, counting all of D cost a third of the steps' time.
-bool byChange(const BDD& D, const BDD& W, int changeRatio) {
-    if (changeRatio <= 0)
-        return true;
-    int w = dd::packageNodes(W);
-    int enough = (w + changeRatio - 1) / changeRatio;   // d >= enough: no
-    return double(dd::packageNodes(D, enough)) * changeRatio < w;
-}
-
-}  // namespace
-
 // W(i+1) = W(i) intersect EX(W(i)), each W within the one before. From
 // the second step on, a marking of W(i) without a successor in D(i) =
 // W(i-1) minus W(i) still has the successor in W(i) that kept it in W(i):
@@ -160,7 +145,7 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     BDD D = B - W;
     while (!D.IsZero()) {                       // done?
         BDD next;
-        if (byChange(D, W, changeRatio)) {
+        if (changeRatio <= 0 || dd::fewerNodes(D, W, changeRatio)) {
             BDD C = preImg(s.enc, W, D);        // lost a successor
             if (C.IsZero())
                 return W;

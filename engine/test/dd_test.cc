@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -134,9 +133,9 @@ TEST_F(Fresh, NodeCountsWithComplementedEdges) {
     EXPECT_EQ(dd::nodeCount(x0 + x1), 3);
 }
 
-// The package's own nodes (no complemented edges, no constants); a walk
-// cut short at a limit says only "more"; each walk leaves no mark behind.
-TEST_F(Fresh, PackageNodesUpToALimit) {
+// Nodes as the package keeps them (no complemented edges, no constants):
+// the walks stop once they decide, and leave no mark behind for the next.
+TEST_F(Fresh, FewerNodesAtARatio) {
     dd::addVars(5);
     BDD x0 = dd::bddVar(0), x1 = dd::bddVar(1);
     struct Case {
@@ -145,18 +144,22 @@ TEST_F(Fresh, PackageNodesUpToALimit) {
     } cases[] = {
         {dd::bddOne(), 0},
         {dd::bddZero(), 0},
-        {cube(5, 0b10110), 5},
-        {(x0 * !x1) + (!x0 * x1), 3},   // x1 and not x1 apart
+        {x0, 1},
         {x0 + x1, 2},
+        {(x0 * !x1) + (!x0 * x1), 3},   // x1 and not x1 apart
+        {cube(5, 0b10110), 5},
+        {cube(5, 0b00000), 5},
+        {cube(5, 0b10110) + cube(5, 0b00000), 8},   // x0 shared
     };
-    for (const Case& c : cases)
-        for (int limit = 0; limit <= c.nodes + 1; ++limit) {
-            SCOPED_TRACE(std::to_string(c.nodes) + " " +
-                         std::to_string(limit));
-            EXPECT_EQ(dd::packageNodes(c.f, limit),
-                      std::min(c.nodes, limit + 1));
-            EXPECT_EQ(dd::packageNodes(c.f), c.nodes);
-        }
+    for (const Case& small : cases)
+        for (const Case& large : cases)
+            for (int ratio : {1, 2, 4}) {
+                SCOPED_TRACE(std::to_string(small.nodes) + " " +
+                             std::to_string(large.nodes) + " " +
+                             std::to_string(ratio));
+                EXPECT_EQ(dd::fewerNodes(small.f, large.f, ratio),
+                          ratio * small.nodes < large.nodes);
+            }
 }
 
 TEST_F(Fresh, SetOperations) {
