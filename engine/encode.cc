@@ -241,11 +241,10 @@ using Roles = std::set<Role>;
 const Role NO_ROLE{-1, false};
 
 // What each wide unit changes (nothing is kept for the others), and its
-// key: for a wide one, the highest of
-// the changes it shares with another wide unit (the wide units with the
-// same key may join one group, whose common change lies at the top of
-// each, so that the walk of the set above the rest of each is made once);
-// NO_ROLE for the others.
+// key: for a wide one, the highest of the changes it shares with another
+// wide unit (the wide units with the same key may join one group, whose
+// common change lies at the top of each, so that the walk of the set above
+// the rest of each is made once); NO_ROLE for the others.
 struct Changes {
     std::vector<Roles> roles;
     std::vector<Role> key;

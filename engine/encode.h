@@ -79,15 +79,16 @@ struct Encoding {
     // which one of the run fires is left by another (firing empties what
     // the first needs marked or fills what it needs empty), unless the run
     // changes nothing. Runs of four or more adjacent wide units that all
-    // empty one place fire as groups: after one of them fires, that place is empty and none
-    // of them is enabled, so their chained images are the union of their
-    // images of the set before them.
+    // empty one place fire as groups: after one of them fires, that place
+    // is empty and none of them is enabled, so their chained images are
+    // the union of their images of the set before them.
     Sequence forward;
-    // Units of transitions wherever they stand, and four or more wide units
-    // with a common change as groups (a union of terms and a least fixpoint do
-    // not depend on the order of the units). The terms of preImg are
-    // joined from the lowest top level up, so that their union grows from
-    // the bottom of the order, each term joining above those before it.
+    // Units of transitions wherever they stand, and four or more wide
+    // units with a common change as groups (a union of terms and a least
+    // fixpoint do not depend on the order of the units). The terms of
+    // preImg are joined from the lowest top level up, so that their union
+    // grows from the bottom of the order, each term joining above those
+    // before it.
     Sequence upward;
     // The backward fixpoints take first the units whose transitions get
     // enabled late in the flow of tokens (the wave in which they would be
