@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
+#include <iterator>
 #include <map>
 #include <queue>
 #include <set>
@@ -54,6 +56,61 @@ std::vector<int> sortedUnique(std::vector<int> a) {
     return a;
 }
 
+// What a transition changes: the places it empties and those it fills.
+struct Change {
+    std::vector<int> emptied, filled;
+    bool operator<(const Change& c) const {
+        return emptied != c.emptied ? emptied < c.emptied : filled < c.filled;
+    }
+};
+
+Change changeOf(const transition& tr) {
+    return {sortedUnique(minus(tr.pre, tr.post)),
+            sortedUnique(minus(tr.post, tr.pre))};
+}
+
+// The levels of the places that every one of the transitions (one unit)
+// reads above those it changes and those only some of them read, and the
+// top and width of the rest. A unit that changes nothing has none.
+void readsAbove(const Encoding& e, const std::vector<transition>& members,
+                Firing& f) {
+    const transition& one = members[0];
+    if (std::none_of(one.pre.begin(), one.pre.end(), [&](int q) {
+            return std::find(one.post.begin(), one.post.end(), q) !=
+                   one.post.end();
+        }))
+        return;                                 // reads nothing
+    Change c = changeOf(one);
+    if (c.emptied.empty() && c.filled.empty())
+        return;
+    std::vector<int> common = sortedUnique(minus(one.pre, c.emptied));
+    for (const transition& tr : members) {
+        std::vector<int> read = sortedUnique(minus(tr.pre, c.emptied));
+        std::vector<int> both;
+        std::set_intersection(common.begin(), common.end(), read.begin(),
+                              read.end(), std::back_inserter(both));
+        common = both;
+    }
+    int rest = e.places, bottom = -1;
+    for (const transition& tr : members)
+        for (const std::vector<int>* list : {&tr.pre, &tr.post})
+            for (int q : *list) {
+                bottom = std::max(bottom, e.level[q]);
+                if (!std::binary_search(common.begin(), common.end(), q))
+                    rest = std::min(rest, e.level[q]);
+            }
+    std::vector<int> reads;
+    for (int q : common)
+        if (e.level[q] < rest)
+            reads.push_back(e.level[q]);
+    if (reads.empty())
+        return;
+    std::sort(reads.begin(), reads.end());
+    f.reads = reads;
+    f.localTop = rest;
+    f.localWide = bottom - rest > rest;
+}
+
 // The highest level of a transition's places, and whether they are wide.
 void span(const Encoding& e, const transition& tr, Firing& f) {
     f.top = e.places;                       // no place: below every level
@@ -65,6 +122,10 @@ void span(const Encoding& e, const transition& tr, Firing& f) {
             bottom = std::max(bottom, e.level[q]);
         }
     f.wide = bottom - f.top > f.top;
+    f.bottom = bottom;
+    f.reads.clear();
+    f.localTop = f.top;
+    f.localWide = f.wide;
 }
 
 Firing firingOf(const Encoding& e, const transition& tr) {
@@ -80,20 +141,8 @@ Firing firingOf(const Encoding& e, const transition& tr) {
                                levels(e, filled, false));
     f.both = literals(e, levels(e, emptied, true) + levels(e, filled, true));
     span(e, tr, f);
+    readsAbove(e, {tr}, f);
     return f;
-}
-
-// What a transition changes: the places it empties and those it fills.
-struct Change {
-    std::vector<int> emptied, filled;
-    bool operator<(const Change& c) const {
-        return emptied != c.emptied ? emptied < c.emptied : filled < c.filled;
-    }
-};
-
-Change changeOf(const transition& tr) {
-    return {sortedUnique(minus(tr.pre, tr.post)),
-            sortedUnique(minus(tr.post, tr.pre))};
 }
 
 // The unit of transitions that all make one change.
@@ -116,6 +165,7 @@ Firing unitOf(const Encoding& e, const std::vector<transition>& members) {
     f.both = literals(e, levels(e, c.emptied, true) +
                              levels(e, c.filled, true));
     span(e, all, f);
+    readsAbove(e, members, f);
     return f;
 }
 
@@ -499,27 +549,129 @@ std::vector<int> wavesOf(const Model& model) {
 
 }  // namespace
 
-Sequence::Sequence(std::vector<Firing> units) : steps(std::move(units)) {
-    std::vector<int> tops;
-    for (const Firing& f : steps)
-        tops.push_back(f.wide ? -1 : f.top);
-    least.push_back(tops);
-    for (std::size_t w = 1; 2 * w <= steps.size(); w *= 2) {
+namespace {
+
+// least[p][i]: the least of keys[i .. i + 2^p)
+std::vector<std::vector<int>> leastOf(const std::vector<int>& keys) {
+    std::vector<std::vector<int>> least{keys};
+    for (std::size_t w = 1; 2 * w <= keys.size(); w *= 2) {
         const std::vector<int>& half = least.back();
-        std::vector<int> next(steps.size() - 2 * w + 1);
+        std::vector<int> next(keys.size() - 2 * w + 1);
         for (std::size_t i = 0; i < next.size(); ++i)
             next[i] = std::min(half[i], half[i + w]);
         least.push_back(next);
     }
+    return least;
 }
 
-int Sequence::reaching(int j, int k, int v) const {
+// The first i in [j, k) whose key is v or less, or k.
+int firstAtMost(const std::vector<std::vector<int>>& least, int j, int k,
+                int v) {
     for (int p = int(least.size()) - 1; p >= 0; --p) {
         int w = 1 << p;
         if (j + w <= k && least[p][j] > v)
             j += w;
     }
     return j;
+}
+
+// The levels read above the rest that the parts of a set fix: those that
+// no unit changes, and those that many of the units read (the flags and
+// turns that every process tests), at most a few. Each fixed level splits
+// the work of the parts below it by its value (a part met under both
+// values is taken twice), so a level that few units read costs more than
+// they save; on the contest models, reads spread over many levels made
+// one pass ten times slower.
+const std::size_t MOST_FIXED_READS = 8;
+const int LEAST_READERS = 8;
+const int UNITS_PER_READER = 50;
+
+// Marks the levels that the steps (and the members of their groups)
+// change.
+void markChanged(const std::vector<Firing>& steps, std::set<int>& changed) {
+    for (const Firing& f : steps) {
+        for (BDD c = f.both; !c.IsZero() && c != dd::bddOne(); c = dd::high(c))
+            changed.insert(dd::level(c));
+        if (f.members)
+            markChanged(f.members->steps, changed);
+    }
+}
+
+std::vector<int> fixedReads(const std::vector<Firing>& steps) {
+    std::map<int, int> readers;
+    for (const Firing& f : steps)
+        for (int v : f.reads)
+            ++readers[v];
+    if (readers.empty())
+        return {};
+    // a level that no step changes has one value in every set within
+    // reach: fixing it splits nothing
+    std::set<int> changed;
+    markChanged(steps, changed);
+    std::vector<int> levels;
+    for (const auto& [v, n] : readers)
+        if (!changed.count(v))
+            levels.push_back(v);
+    int least = std::max<int>(LEAST_READERS,
+                              int(steps.size()) / UNITS_PER_READER);
+    std::vector<std::pair<int, int>> many;      // (-readers, level)
+    for (const auto& [v, n] : readers)
+        if (n >= least && changed.count(v))
+            many.push_back({-n, v});
+    std::sort(many.begin(), many.end());
+    if (many.size() > MOST_FIXED_READS)
+        many.resize(MOST_FIXED_READS);
+    for (const auto& m : many)
+        levels.push_back(m.second);
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+}  // namespace
+
+Sequence::Sequence(std::vector<Firing> units) : steps(std::move(units)) {
+    std::vector<int> fixed = fixedReads(steps);
+    for (Firing& f : steps) {       // from the first other read: the rest
+        auto other = std::find_if(f.reads.begin(), f.reads.end(), [&](int v) {
+            return !std::binary_search(fixed.begin(), fixed.end(), v);
+        });
+        if (other == f.reads.end())
+            continue;
+        f.localTop = *other;
+        f.localWide = f.bottom - f.localTop > f.localTop;
+        f.reads.erase(other, f.reads.end());
+    }
+    std::vector<int> tops, rests;
+    readers.push_back(0);
+    for (const Firing& f : steps) {
+        tops.push_back(f.wide ? -1 : f.top);
+        rests.push_back(f.reads.empty() ? tops.back()
+                        : f.localWide   ? -1
+                                        : f.localTop);
+        readers.push_back(readers.back() + (f.reads.empty() ? 0 : 1));
+    }
+    least = leastOf(tops);
+    if (readers.back() > 0)
+        leastBelowReads = leastOf(rests);
+    firstRead.assign(fixed.empty() ? 0 : fixed.back() + 2, INT_MAX);
+    for (int v : fixed)
+        firstRead[v] = v;
+    for (int v = int(firstRead.size()) - 2; v >= 0; --v)
+        firstRead[v] = std::min(firstRead[v], firstRead[v + 1]);
+}
+
+int Sequence::reaching(int j, int k, int v) const {
+    return firstAtMost(least, j, k, v);
+}
+
+int Sequence::reachingBelowReads(int j, int k, int v) const {
+    return firstAtMost(readers.back() > 0 ? leastBelowReads : least, j, k, v);
+}
+
+bool Sequence::readAt(int v) const { return firstReadFrom(v) == v; }
+
+int Sequence::firstReadFrom(int v) const {
+    return v < int(firstRead.size()) ? firstRead[v] : INT_MAX;
 }
 
 BDD placeCube(const Encoding& e, const std::vector<int>& places) {

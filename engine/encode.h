@@ -43,6 +43,16 @@ struct Firing {
     // into the parts of a set saves less than the parts cost.
     bool wide;
     std::shared_ptr<const Sequence> members;    // of a group, else null
+    // The places that every member reads above all the places the unit
+    // changes or reads otherwise (the flags and turns that a process tests
+    // far above its own places), as levels from the top; then the top and
+    // width of the rest. In a part of a set where those levels are fixed,
+    // the unit fires below the part's level (with each read marked) or not
+    // at all (with one empty), as a unit of the rest alone would.
+    std::vector<int> reads;
+    int localTop = 0;
+    bool localWide = false;
+    int bottom = 0;             // its lowest level (greatest number)
 };
 
 // Units in the order in which their images are chained or their terms
@@ -60,6 +70,22 @@ struct Sequence {
     // The first i in [j, k) whose unit is wide or reaches level v or
     // above, or k.
     int reaching(int j, int k, int v) const;
+    // The same where the levels the units read above the rest count as
+    // fixed: the first whose rest is wide or reaches v or above.
+    int reachingBelowReads(int j, int k, int v) const;
+    // Whether some unit of [j, k) reads places above the rest.
+    bool reads(int j, int k) const { return readers[k] > readers[j]; }
+    // Whether the units read some place at level v above the rest, and the
+    // least such level at v or below it (INT_MAX when there is none).
+    bool readAt(int v) const;
+    int firstReadFrom(int v) const;
+    // The levels from the top down to the last of those.
+    int readLevels() const { return int(firstRead.size()); }
+
+private:
+    std::vector<std::vector<int>> leastBelowReads;
+    std::vector<int> readers;           // units with reads before each
+    std::vector<int> firstRead;         // by level
 };
 
 struct Encoding {

@@ -4,7 +4,10 @@
 #include "image.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -32,9 +35,27 @@ BDD successors(const BDD& M, const Firing& f) {
 // the package spends on an image (measured on the benchmark families).
 const int MIN_RUN = 8;
 
+// The memo's key: a part of a set (and of the limit), the range of units,
+// and the values of the fixed levels that units read above the rest (0
+// where no unit of the range reads any).
+struct PartKey {
+    int f, l, j, k, context;
+    bool operator==(const PartKey& o) const {
+        return f == o.f && l == o.l && j == o.j && k == o.k &&
+               context == o.context;
+    }
+};
+struct PartKeyHash {
+    std::size_t operator()(const PartKey& p) const {
+        std::size_t h = dd::Key4Hash()(dd::Key4{p.f, p.l, p.j, p.k});
+        return h ^ (std::size_t(p.context) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
 class Chain {
 public:
-    Chain(const Sequence& s, bool pre) : seq(s), predecessors(pre) {}
+    Chain(const Sequence& s, bool pre)
+        : seq(s), predecessors(pre), readValue(s.readLevels(), -1) {}
 
     // F after the images of seq.steps[j .. k), each taken within L from F
     // as enlarged by those before it (chained); all lie below the variables
@@ -94,14 +115,16 @@ public:
                 ++j;
                 continue;
             }
-            dd::Key4 key{M.node(), R.node(), j, m};
+            PartKey key = keyOf(M, R, j, m);
             auto found = memo.find(key);
-            bool inside;
+            bool inside = true;
             if (found != memo.end()) {
                 inside = found->second.result == dd::bddOne();
             } else {
-                inside = within(part(M, v, true), part(R, v, true), j, m) &&
-                         within(part(M, v, false), part(R, v, false), j, m);
+                inParts(v, [&](bool value) {
+                    inside = within(part(M, v, value), part(R, v, value), j, m);
+                    return inside;
+                });
                 memo.emplace(key, Entry{M, R, inside ? dd::bddOne()
                                                      : dd::bddZero(),
                                         pass});
@@ -128,45 +151,105 @@ private:
         int used;               // the last pass that made or used it
     };
 
+    // In a part below fixed levels that the unit reads above the rest: none
+    // when one of them is empty, else the image (or term) of the rest with
+    // those levels' literals, all true, taken off the top.
     BDD step(const BDD& F, const Firing& f) {
-        return predecessors ? preTerm(F, f) : successors(F, f);
+        if (!f.reads.empty() && f.reads[0] <= fixedDown) {
+            for (int r : f.reads)
+                if (r <= fixedDown && readValue[r] == 0)
+                    return dd::bddZero();
+        }
+        BDD R = predecessors ? preTerm(F, f) : successors(F, f);
+        while (!R.IsZero() && dd::level(R) <= fixedDown)
+            R = dd::high(R);
+        return R;
     }
 
     // The end of the run from j to take into the parts of a set whose top
     // level is v, or j when the transition at j is taken at once: it
-    // reaches level v or above, is wide, or starts too short a run.
+    // reaches level v or above, is wide, or starts too short a run. Where
+    // every level above v that units read above the rest is fixed (or is
+    // v), those levels do not count: such a unit fires within the parts.
     int runEnd(int j, int k, int v) const {
-        const Firing& f = seq.steps[j];
-        if (f.top <= v || f.wide)
+        bool fixedReads =
+            skipped > v && seq.firstReadFrom(fixedDown + 1) >= v;
+        int m = fixedReads ? seq.reachingBelowReads(j, k, v)
+                           : seq.reaching(j, k, v);
+        if (m == j)
             return j;
-        int m = seq.reaching(j, k, v);
         return m - j < MIN_RUN ? j : m;
     }
 
+    PartKey keyOf(const BDD& F, const BDD& L, int j, int k) const {
+        return {F.node(), L.node(), j, k, seq.reads(j, k) ? context : 0};
+    }
+
     BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
-        dd::Key4 key{F.node(), chained ? L.node() : -1, j, k};
+        PartKey key = keyOf(F, chained ? L : dd::bddZero(), j, k);
         auto found = memo.find(key);
         if (found != memo.end()) {
             found->second.used = pass;
             return found->second.result;
         }
         BDD hi, lo;
-        if (chained) {
-            hi = run(part(F, v, true), part(L, v, true), j, k);
-            lo = run(part(F, v, false), part(L, v, false), j, k);
-        } else {
-            hi = terms(part(F, v, true), j, k);
-            lo = terms(part(F, v, false), j, k);
-        }
+        inParts(v, [&](bool value) {
+            (value ? hi : lo) =
+                chained ? run(part(F, v, value), part(L, v, value), j, k)
+                        : terms(part(F, v, value), j, k);
+            return true;
+        });
         BDD result = dd::ite(dd::bddVar(v), hi, lo);
         memo.emplace(key, Entry{F, L, result, pass});
         return result;
     }
 
+    // body(value) in the part of x[v] = value, the true one first, while
+    // it returns true; the level and the fixed values are those of the
+    // part during the call and this level's again afterwards.
+    template <class Body>
+    void inParts(int v, Body body) {
+        int up = fixedDown, upSkipped = skipped, upContext = context;
+        int first = seq.firstReadFrom(fixedDown + 1);
+        if (first < v)                          // passed over unfixed
+            skipped = std::min(skipped, first);
+        fixedDown = v;
+        bool read = seq.readAt(v);
+        for (bool value : {true, false}) {
+            if (read) {
+                readValue[v] = value;
+                context = contextOf(upContext, v, value);
+            }
+            if (!body(value))
+                break;
+        }
+        if (read)
+            readValue[v] = -1;
+        fixedDown = up;
+        skipped = upSkipped;
+        context = upContext;
+    }
+
+    int contextOf(int above, int v, bool value) {
+        auto [it, fresh] = contexts.try_emplace(
+            std::make_tuple(above, v, value), int(contexts.size()) + 1);
+        return it->second;
+    }
+
     const Sequence& seq;
     bool predecessors;
     int pass = 0;
-    std::unordered_map<dd::Key4, Entry, dd::Key4Hash> memo;
+    std::unordered_map<PartKey, Entry, PartKeyHash> memo;
+    // Where the recursion stands: the lowest level fixed by the parts it
+    // is in (-1 at the top); the least level that units read above the
+    // rest which those parts passed over without fixing it (INT_MAX: none);
+    // the value of each fixed level that units read, and the id of those
+    // values.
+    int fixedDown = -1;
+    int skipped = INT_MAX;
+    std::vector<signed char> readValue;
+    int context = 0;
+    std::map<std::tuple<int, int, bool>, int> contexts;
 };
 
 // The members' images (or terms) of G, the set after the group's common

@@ -143,3 +143,43 @@ ExplicitNet lockNet(unsigned seed) {
         net.add(a);
     return net;
 }
+
+ExplicitNet flagNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    int toggled = 1 + below(2), processes = 3 + below(2);
+    // the flags first: toggled ones with their off places, then the one
+    // that stays as it is
+    int flags = 2 * toggled + 1;
+    ExplicitNet net;
+    net.places = flags;
+    net.initial = below(2) == 0 ? Marking(1) << (flags - 1) : 0;
+    std::vector<Arcs> steps;
+    for (int f = 0; f < toggled; ++f) {
+        Marking on = Marking(1) << 2 * f, off = on << 1;
+        net.initial |= below(2) == 0 ? on : off;
+        if (below(2) == 0)
+            off = 0;            // turned off and on from nothing: free
+        steps.push_back({on, off});
+        steps.push_back({off, on});
+    }
+    for (int p = 0; p < processes; ++p) {
+        int first = net.places, length = 3 + below(2);
+        net.places += length;
+        net.initial |= Marking(1) << first;
+        for (int i = 0; i < length; ++i) {
+            Marking read = 0;
+            for (int f = 0; f < toggled; ++f)
+                if (below(4) != 0)
+                    read |= Marking(1) << 2 * f;
+            if (below(3) == 0)
+                read |= Marking(1) << (flags - 1);
+            Marking from = Marking(1) << (first + i);
+            Marking to = Marking(1) << (first + (i + 1) % length);
+            steps.push_back({from | read, to | read});
+        }
+    }
+    for (const Arcs& a : steps)
+        net.add(a);
+    return net;
+}

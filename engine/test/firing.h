@@ -55,3 +55,12 @@ struct ExplicitNet {
 // writer end), listed mostly side by side, with a reader or a move between
 // them now and then.
 ExplicitNet lockNet(unsigned seed);
+
+// Processes that each move a token round a cycle of their own places, each
+// step reading some of a few flags that sit above them: flags that a pair
+// of transitions turns off and on (through a place of their own, or from
+// nothing, so that the flag is free of every other place), and one that
+// nothing changes (marked or not from the start), as mutual exclusion
+// protocols test turns and the flags of the others far above their own
+// places.
+ExplicitNet flagNet(unsigned seed);

@@ -92,10 +92,13 @@ std::string flowNet(unsigned seed) {
 }
 
 // Small nets of any arcs at even seeds, larger flow nets at odd ones, and
-// at every fourth lock nets (wide transitions in groups) instead.
+// at every fourth lock nets (wide transitions in groups) instead, and at
+// every eighth flag nets (units that read flags far above the rest).
 std::string netOf(int seed) {
     if (seed % 4 == 3)
         return lockNet(unsigned(seed)).text();
+    if (seed % 8 == 5)
+        return flagNet(unsigned(seed)).text();
     return seed % 2 ? flowNet(unsigned(seed)) : randomNet(unsigned(seed));
 }
 

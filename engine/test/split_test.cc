@@ -121,6 +121,7 @@ const NetKind kNetKinds[] = {
     {"flow net", flowNet, 100},
     {"reader net", readerNet, 150},
     {"lock net", lockNet, 150},
+    {"flag net", flagNet, 100},
     {"tiny net", tinyNet, 150},
 };
 
@@ -180,6 +181,27 @@ TEST(SplitImages, LockNetsHaveGroups) {
     EXPECT_GT(upward, 100) << upward;
     EXPECT_GT(backward, 70) << backward;
     EXPECT_GT(asking, 60) << asking;
+}
+
+bool readsAbove(const Sequence& s) {
+    return std::any_of(s.steps.begin(), s.steps.end(),
+                       [](const Firing& f) { return !f.reads.empty(); });
+}
+
+// The flag nets are there for the flags read above the rest: in most of
+// them, units read flags that the parts of a set fix.
+TEST(SplitImages, FlagNetsReadAboveTheRest) {
+    int forward = 0, upward = 0, backward = 0;
+    for (int seed = 0; seed < 100; ++seed) {
+        Net net(flagNet(unsigned(seed)).text());
+        const Encoding& e = net.enc();
+        forward += readsAbove(e.forward);
+        upward += readsAbove(e.upward);
+        backward += readsAbove(e.backward);
+    }
+    EXPECT_GT(forward, 80) << forward;
+    EXPECT_GT(upward, 80) << upward;
+    EXPECT_GT(backward, 80) << backward;
 }
 
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
