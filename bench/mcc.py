@@ -64,6 +64,15 @@ def run(phases, path, limit):
     return rows, kb, finished
 
 
+PHASES = ("start", "read", "order", "variables", "reachability", "count")
+
+
+def elapsed(rows):
+    """The seconds of the phases of one run (not its counts)."""
+    return sum(v for k, v in rows.items()
+               if k in PHASES or k.startswith("formula"))
+
+
 def fmt(x):
     return "-" if x is None else ("%.3f" % x if x < 10 else "%.1f" % x)
 
@@ -90,8 +99,7 @@ def main():
         for entry, (rows, kb, finished) in pool.map(one, files):
             results.append((entry, rows, kb, finished))
             print("%-55s %s" % (entry["file"],
-                                "%.1f s" % sum(v for k, v in rows.items()
-                                               if k != "peakKB")
+                                "%.1f s" % elapsed(rows)
                                 if finished else "stopped"),
                   file=sys.stderr, flush=True)
 
