@@ -580,8 +580,8 @@ int firstAtMost(const std::vector<std::vector<int>>& least, int j, int k,
 // turns that every process tests), at most a few. Each fixed level splits
 // the work of the parts below it by its value (a part met under both
 // values is taken twice), so a level that few units read costs more than
-// they save; on the contest models, reads spread over many levels made
-// one pass ten times slower.
+// they save (where the units read places spread over the whole order,
+// fixing every level made reachability 17 times slower).
 const std::size_t MOST_FIXED_READS = 8;
 const int LEAST_READERS = 8;
 const int UNITS_PER_READER = 50;
