@@ -159,49 +159,54 @@ std::vector<Markings> passSets(const ExplicitNet& rule) {
     }
 }
 
-bool hasGroup(const Sequence& s) {
-    return std::any_of(s.steps.begin(), s.steps.end(),
-                       [](const Firing& f) { return f.members != nullptr; });
+// In how many of the first n nets of a kind each sequence has a step with
+// the property; every encoding also goes to also.
+struct NetsWith {
+    int forward = 0, upward = 0, backward = 0;
+};
+
+template <class Has, class Also>
+NetsWith netsWith(ExplicitNet (*make)(unsigned), int n, Has has, Also also) {
+    NetsWith count;
+    for (int seed = 0; seed < n; ++seed) {
+        Net net(make(unsigned(seed)).text());
+        const Encoding& e = net.enc();
+        auto any = [&](const Sequence& s) {
+            return std::any_of(s.steps.begin(), s.steps.end(), has);
+        };
+        count.forward += any(e.forward);
+        count.upward += any(e.upward);
+        count.backward += any(e.backward);
+        also(e);
+    }
+    return count;
 }
 
 // The lock nets are there for their groups: most of them must have some,
 // and on some the reachability loop asks whether a pass would add anything
 // before it makes one (half as many units and groups as chained steps).
 TEST(SplitImages, LockNetsHaveGroups) {
-    int forward = 0, upward = 0, backward = 0, asking = 0;
-    for (int seed = 0; seed < 150; ++seed) {
-        Net net(lockNet(unsigned(seed)).text());
-        const Encoding& e = net.enc();
-        forward += hasGroup(e.forward);
-        upward += hasGroup(e.upward);
-        backward += hasGroup(e.backward);
-        asking += 2 * e.upward.size() <= e.forward.size();
-    }
-    EXPECT_GT(forward, 50) << forward;
-    EXPECT_GT(upward, 100) << upward;
-    EXPECT_GT(backward, 70) << backward;
+    int asking = 0;
+    NetsWith groups = netsWith(
+        lockNet, 150, [](const Firing& f) { return f.members != nullptr; },
+        [&](const Encoding& e) {
+            asking += 2 * e.upward.size() <= e.forward.size();
+        });
+    EXPECT_GT(groups.forward, 50) << groups.forward;
+    EXPECT_GT(groups.upward, 100) << groups.upward;
+    EXPECT_GT(groups.backward, 70) << groups.backward;
     EXPECT_GT(asking, 60) << asking;
-}
-
-bool readsAbove(const Sequence& s) {
-    return std::any_of(s.steps.begin(), s.steps.end(),
-                       [](const Firing& f) { return !f.reads.empty(); });
 }
 
 // The flag nets are there for the flags read above the rest: in most of
 // them, units read flags that the parts of a set fix.
 TEST(SplitImages, FlagNetsReadAboveTheRest) {
-    int forward = 0, upward = 0, backward = 0;
-    for (int seed = 0; seed < 100; ++seed) {
-        Net net(flagNet(unsigned(seed)).text());
-        const Encoding& e = net.enc();
-        forward += readsAbove(e.forward);
-        upward += readsAbove(e.upward);
-        backward += readsAbove(e.backward);
-    }
-    EXPECT_GT(forward, 80) << forward;
-    EXPECT_GT(upward, 80) << upward;
-    EXPECT_GT(backward, 80) << backward;
+    NetsWith reads = netsWith(
+        flagNet, 100, [](const Firing& f) { return !f.reads.empty(); },
+        [](const Encoding&) {});
+    EXPECT_GT(reads.forward, 80) << reads.forward;
+    EXPECT_GT(reads.upward, 80) << reads.upward;
+    EXPECT_GT(reads.backward, 80) << reads.backward;
 }
 
 TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
