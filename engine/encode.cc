@@ -71,7 +71,8 @@ Change changeOf(const transition& tr) {
 
 // The levels of the places that every one of the transitions (one unit)
 // reads above those it changes and those only some of them read, and the
-// top and width of the rest. A unit that changes nothing has none.
+// top and width of the rest (after span). A unit that changes nothing has
+// none.
 void readsAbove(const Encoding& e, const std::vector<transition>& members,
                 Firing& f) {
     const transition& one = members[0];
@@ -91,14 +92,12 @@ void readsAbove(const Encoding& e, const std::vector<transition>& members,
                               read.end(), std::back_inserter(both));
         common = both;
     }
-    int rest = e.places, bottom = -1;
+    int rest = e.places;
     for (const transition& tr : members)
         for (const std::vector<int>* list : {&tr.pre, &tr.post})
-            for (int q : *list) {
-                bottom = std::max(bottom, e.level[q]);
+            for (int q : *list)
                 if (!std::binary_search(common.begin(), common.end(), q))
                     rest = std::min(rest, e.level[q]);
-            }
     std::vector<int> reads;
     for (int q : common)
         if (e.level[q] < rest)
@@ -108,7 +107,7 @@ void readsAbove(const Encoding& e, const std::vector<transition>& members,
     std::sort(reads.begin(), reads.end());
     f.reads = reads;
     f.localTop = rest;
-    f.localWide = bottom - rest > rest;
+    f.localWide = f.bottom - rest > rest;
 }
 
 // The highest level of a transition's places, and whether they are wide.
@@ -123,9 +122,6 @@ void span(const Encoding& e, const transition& tr, Firing& f) {
         }
     f.wide = bottom - f.top > f.top;
     f.bottom = bottom;
-    f.reads.clear();
-    f.localTop = f.top;
-    f.localWide = f.wide;
 }
 
 Firing firingOf(const Encoding& e, const transition& tr) {

@@ -155,13 +155,12 @@ private:
     // when one of them is empty, else the image (or term) of the rest with
     // those levels' literals, all true, taken off the top.
     BDD step(const BDD& F, const Firing& f) {
-        if (!f.reads.empty() && f.reads[0] <= fixedDown) {
-            for (int r : f.reads)
-                if (r <= fixedDown && readValue[r] == 0)
-                    return dd::bddZero();
-        }
+        bool fixedRead = !f.reads.empty() && f.reads[0] <= fixedDown;
+        for (int r : f.reads)
+            if (fixedRead && r <= fixedDown && readValue[r] == 0)
+                return dd::bddZero();
         BDD R = predecessors ? preTerm(F, f) : successors(F, f);
-        while (!R.IsZero() && dd::level(R) <= fixedDown)
+        while (fixedRead && !R.IsZero() && dd::level(R) <= fixedDown)
             R = dd::high(R);
         return R;
     }
