@@ -11,6 +11,8 @@
 
 #include "sat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +26,14 @@ Evaluator::Evaluator(const Model& model, const Encoding& e, const BDD& reach,
 
 BDD Evaluator::EX(const BDD& Z) { return preImg(enc, reachable, Z); }
 
-BDD Evaluator::AX(const BDD& Z) { return EX(Z) - EX(reachable - Z); }
+// The markings with a successor outside Z are looked for only among those
+// with one in Z.
+BDD Evaluator::AX(const BDD& Z) {
+    BDD some = EX(Z);
+    if (some.IsZero())
+        return some;
+    return some - preImg(enc, some, reachable - Z);
+}
 
 // The deadlocks, computed once however many EG and DeadL nodes ask for
 // them.
@@ -98,13 +107,14 @@ std::vector<const formula*> chain(const formula* f, bool viaRight) {
 // Propositions: a single place name, a conjunction chain through right
 // links or a disjunction chain through left links. Place names are
 // compared in ascending place number; the first match decides a single
-// name, every match counts in a chain.
-BDD Evaluator::proposition(const formula* f) {
+// name, every match counts in a chain. The function of the places, without
+// reach: nothing where no name matches.
+BDD Evaluator::placesOf(const formula* f) {
     const std::vector<place>& p = net.places;
     if (!f->left && !f->right) {
         for (int q = 0; q < net.placeCount(); ++q)
             if (p[q].name == f->op)
-                return reachable * enc.placeVar(q);
+                return enc.placeVar(q);
         return dd::bddZero();
     }
     bool conj = f->right != nullptr;
@@ -122,7 +132,73 @@ BDD Evaluator::proposition(const formula* f) {
     }
     if (conj && c == dd::bddOne())              // no name matched
         return dd::bddZero();
-    return reachable * c;
+    return c;
+}
+
+// The function of the places that a node built of propositions alone
+// (true, places, not, and, or, implies) stands for, over every marking:
+// its set is that function within reach. Small functions of the places
+// are far cheaper to combine than their sets within a large reach, so
+// such a node meets reach once, at its top. None for another operator, or
+// where a function grows past the limit: then the node's set is made from
+// its operands' sets, as any other node's. The limit is the square root of
+// reach's nodes (64 at least): one operation on two kept functions costs
+// no more than one on reach, however large its result.
+const BDD* Evaluator::predicate(const formula* f) {
+    auto found = predicates.find(f);
+    if (found != predicates.end())
+        return found->second ? &*found->second : nullptr;
+    if (predicateNodes < 0) {
+        double root = std::sqrt(double(dd::nodeCount(reachable)));
+        predicateNodes = std::max(MIN_PREDICATE_NODES, int(root));
+    }
+    std::optional<BDD> value = combine(f);
+    auto& slot = predicates[f];
+    slot = std::move(value);
+    return slot ? &*slot : nullptr;
+}
+
+std::optional<BDD> Evaluator::combine(const formula* f) {
+    Op op = classify(f, know != nullptr);
+    BDD value;
+    switch (op) {
+    case Op::True:
+        return dd::bddOne();
+    case Op::Prop:
+        value = placesOf(f);
+        break;
+    case Op::AndChain:
+        value = dd::bddOne();
+        for (const formula* n : chain(f, true)) {
+            const BDD* operand = predicate(n->left);
+            if (!operand)
+                return std::nullopt;
+            value *= *operand;
+            if (dd::nodeCount(value) > predicateNodes)
+                return std::nullopt;
+        }
+        return value;
+    case Op::Not:
+    case Op::And:
+    case Op::Or:
+    case Op::Rarrow: {
+        const BDD* R = predicate(f->right);
+        if (!R)
+            return std::nullopt;
+        if (op == Op::Not)
+            return !*R;
+        const BDD* L = predicate(f->left);
+        if (!L)
+            return std::nullopt;
+        value = op == Op::And ? *L * *R : op == Op::Or ? *L + *R : !*L + *R;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (dd::nodeCount(value) > predicateNodes)
+        return std::nullopt;
+    return value;
 }
 
 // AND: the left operands of the right chain, until the conjunction is empty.
@@ -155,12 +231,14 @@ bool Evaluator::decided(Op op, const BDD& R) const {
 }
 
 BDD Evaluator::evaluate(const formula* f) {
+    if (const BDD* p = predicate(f))
+        return reachable * *p;
     Op op = classify(f, know != nullptr);
     switch (op) {
     case Op::True:
         return reachable;
     case Op::Prop:
-        return proposition(f);
+        return reachable * placesOf(f);
     case Op::AndChain:
         return andChain(f);
     case Op::DeadL:
@@ -222,7 +300,9 @@ BDD Evaluator::Sat(const formula* f) {
 
 BDD Evaluator::satFormula(const formula* root) {
     memo.clear();
+    predicates.clear();
     BDD result = Sat(root);
     memo.clear();
+    predicates.clear();
     return result;
 }

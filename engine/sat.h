@@ -2,6 +2,7 @@
 // set of reachable markings.
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include "encode.h"
@@ -10,6 +11,9 @@
 #include "ops.h"
 
 class Evaluator;
+
+// The least limit on the nodes of a propositional node's function.
+const int MIN_PREDICATE_NODES = 64;
 
 // The knowledge operators of a checker with agents (ctlkcheck): K, EA, DA
 // and CA, each evaluated on the evaluator's sets.
@@ -41,7 +45,9 @@ public:
 private:
     BDD evaluate(const formula* f);
     bool decided(Op op, const BDD& R) const;
-    BDD proposition(const formula* f);
+    BDD placesOf(const formula* f);
+    const BDD* predicate(const formula* f);
+    std::optional<BDD> combine(const formula* f);
     BDD andChain(const formula* f);
     BDD EX(const BDD& Z);
     BDD AX(const BDD& Z);
@@ -58,6 +64,9 @@ private:
     BDD reachable;
     Knowledge* know;
     std::unordered_map<const formula*, BDD> memo;   // this formula's nodes
+    // the functions of its propositional nodes (none: not one, or too large)
+    std::unordered_map<const formula*, std::optional<BDD>> predicates;
+    int predicateNodes = -1;            // their limit, once asked for
     BDD deadlocks;                      // once asked for
     bool deadlocksKnown = false;
     // EGinf by its argument's node, for the whole run; the handles keep

@@ -189,8 +189,8 @@ TEST(Fixpoints, PreImagesEqualPreImg) {
 }
 
 // The evaluator's temporal operators, through formulas (three to a file),
-// against the plain loops on the sets of two places: A (a marked) and B
-// (b marked).
+// against the plain loops and the definitions of AX and EX, on the sets of
+// two places: A (a marked) and B (b marked).
 TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
     for (int seed = 0; seed < NETS; ++seed) {
         SCOPED_TRACE("net " + std::to_string(seed));
@@ -205,14 +205,16 @@ TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
                    "F latter_formula\n" + f2 + "\n#\n" +
                    "F latter_formula\n" + f3 + "\n@\n";
         };
-        for (int group = 0; group < 2; ++group) {       // one run at a time
-            Net net(group == 0
-                        ? three("1" + pa + " 2" + pb + " 3 AU 1 2",
-                                "1" + pb + " 2 AF 0 1",
-                                "1" + pa + " 2 not 0 1 3" + pb + " 4 AU 2 3")
-                        : three("1" + pa + " 2 EG 0 1",
-                                "1" + pb + " 2 EF 0 1",
-                                "1" + pb + " 2 AG 0 1"));
+        const std::string groups[3][3] = {
+            {"1" + pa + " 2" + pb + " 3 AU 1 2", "1" + pb + " 2 AF 0 1",
+             "1" + pa + " 2 not 0 1 3" + pb + " 4 AU 2 3"},
+            {"1" + pa + " 2 EG 0 1", "1" + pb + " 2 EF 0 1",
+             "1" + pb + " 2 AG 0 1"},
+            {"1" + pa + " 2 AX 0 1", "1" + pb + " 2 not 0 1 3 AX 0 2",
+             "1" + pa + " 2 EX 0 1"}};
+        for (int group = 0; group < 3; ++group) {       // one run at a time
+            const std::string* g = groups[group];
+            Net net(three(g[0], g[1], g[2]));
             const Encoding& e = net.enc();
             const BDD& reach = net.reach();
             BDD dead = deadlocksOf(net);
@@ -222,12 +224,17 @@ TEST(Fixpoints, EvaluatorEqualsThePlainLoops) {
                 EXPECT_TRUE(net.sat(0) == plainLeastAX(s, B, A));
                 EXPECT_TRUE(net.sat(1) == plainLeastAX(s, B, reach));
                 EXPECT_TRUE(net.sat(2) == plainLeastAX(s, B, reach - A));
-            } else {
+            } else if (group == 1) {
                 EXPECT_TRUE(net.sat(0) ==
                             plainEGInfinite(s, A) + backReach(e, A * dead, A));
                 EXPECT_TRUE(net.sat(1) == backReach(e, B, reach));
                 EXPECT_TRUE(net.sat(2) ==
                             reach - backReach(e, reach - B, reach));
+            } else {                            // AX(Z) = EX(Z) - EX(not Z)
+                auto EX = [&](const BDD& Z) { return preImg(e, reach, Z); };
+                EXPECT_TRUE(net.sat(0) == EX(A) - EX(reach - A));
+                EXPECT_TRUE(net.sat(1) == EX(reach - B) - EX(B));
+                EXPECT_TRUE(net.sat(2) == EX(A));
             }
         }
     }
@@ -248,6 +255,158 @@ TEST(Fixpoints, SaturationEqualsTheFiringRule) {
         Space s{net.enc(), net.reach(), dead};
         EXPECT_TRUE(saturateEU(s, net.setOf(R), net.setOf(L)) ==
                     net.setOf(Z));
+    }
+}
+
+// Random formulas of propositions alone (places, some of no place, chains
+// of names, true, not, and, or, implies, AND chains, shared nodes), each
+// against the markings that satisfy it, marking by marking: small and
+// large functions of the places, within reach or not.
+class Propositions {
+public:
+    Propositions(int places, unsigned seed) : n(places), rng(seed) {}
+
+    // A formula's rows; its root is the last row.
+    std::string formula() {
+        rows.str("");
+        nodes.clear();
+        grow(3 + below(4));
+        return rows.str();
+    }
+
+    // The root's value in marking m.
+    bool holds(Marking m) const { return value(int(nodes.size()), m); }
+
+private:
+    struct Node {
+        std::string op;
+        int left = 0, right = 0;
+        int place = -1;                         // a name's place, if any
+    };
+
+    int below(int k) { return int(rng() % unsigned(k)); }
+
+    int add(const std::string& op, int left, int right, int place = -1) {
+        nodes.push_back({op, left, right, place});
+        int index = int(nodes.size());
+        rows << index << " " << op << " " << left << " " << right << " ";
+        return index;
+    }
+
+    int name() {
+        int q = below(n + 2);                   // n and n + 1: no place
+        return add("p" + std::to_string(q), 0, 0, q < n ? q : -1);
+    }
+
+    // Names linked through right (a conjunction) or left (a disjunction).
+    int nameChain(bool conj) {
+        int next = 0;
+        for (int i = 1 + below(3); i > 0; --i) {
+            int q = below(n + 2);
+            std::string op = "p" + std::to_string(q);
+            next = conj ? add(op, 0, next, q < n ? q : -1)
+                        : add(op, next, 0, q < n ? q : -1);
+        }
+        return next;
+    }
+
+    int grow(int depth) {
+        if (!nodes.empty() && below(6) == 0)
+            return 1 + below(int(nodes.size()));    // a shared node
+        if (depth == 0 || below(4) == 0) {
+            switch (below(5)) {
+            case 0: return add("true", 0, 0);
+            case 1: return nameChain(true);
+            case 2: return nameChain(false);
+            default: return name();
+            }
+        }
+        switch (below(6)) {
+        case 0:
+            return add("not", 0, grow(depth - 1));
+        case 1: {                               // AND x (AND y 0)
+            int y = grow(depth - 1);
+            int last = add("AND", y, 0);
+            int x = grow(depth - 1);
+            return add("AND", x, last);
+        }
+        default: {
+            static const char* ops[] = {"and", "or", "Rarrow", "and"};
+            int right = grow(depth - 1), left = grow(depth - 1);
+            return add(ops[below(4)], left, right);
+        }
+        }
+    }
+
+    bool name(const Node& a, Marking m) const {
+        return a.place >= 0 && (m >> a.place & 1);
+    }
+
+    // A name chain: every matching name counts; none matching, false.
+    bool chainValue(int i, Marking m) const {
+        const Node& a = nodes[i - 1];
+        bool conj = a.right != 0;
+        bool any = false, all = true, some = false;
+        for (int j = i; j != 0;) {
+            const Node& b = nodes[j - 1];
+            if (b.place >= 0) {
+                any = true;
+                all = all && name(b, m);
+                some = some || name(b, m);
+            }
+            j = conj ? b.right : b.left;
+        }
+        return conj ? any && all : some;
+    }
+
+    bool value(int i, Marking m) const {
+        const Node& a = nodes[i - 1];
+        if (a.op == "true")
+            return true;
+        if (a.op[0] == 'p')
+            return chainValue(i, m);
+        if (a.op == "not")
+            return !value(a.right, m);
+        if (a.op == "AND")
+            return value(a.left, m) && (!a.right || value(a.right, m));
+        bool l = value(a.left, m), r = value(a.right, m);
+        if (a.op == "and")
+            return l && r;
+        if (a.op == "or")
+            return l || r;
+        return !l || r;                         // Rarrow
+    }
+
+    int n;
+    std::mt19937 rng;
+    std::ostringstream rows;
+    std::vector<Node> nodes;
+};
+
+TEST(Propositions, EqualTheMarkingsThatSatisfyThem) {
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        std::string text = netOf(seed);
+        int places = Net(text).model().placeCount();
+        Markings reached =
+            ExplicitNet::of(Net(text).model()).reachable();
+        Propositions gen(places, unsigned(seed));
+        std::string files = text;
+        std::vector<Markings> expected;
+        for (int j = 0; j < 3; ++j) {
+            files += "F latter_formula\n" + gen.formula() +
+                     (j < 2 ? "\n#\n" : "\n@\n");
+            Markings holding;
+            for (Marking m : reached)
+                if (gen.holds(m))
+                    holding.insert(m);
+            expected.push_back(holding);
+        }
+        Net net(files);
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE("formula " + std::to_string(j));
+            EXPECT_TRUE(net.sat(j) == net.setOf(expected[j]));
+        }
     }
 }
 
