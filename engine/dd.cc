@@ -304,6 +304,8 @@ int nodeCount(const BDD& f) {
     return int(classes.size()) + 1;
 }
 
+int packageNodes(const BDD& f) { return bdd_nodecount(f.node()); }
+
 namespace {
 
 // A walk through the nodes of one diagram, a node at a time, that marks

@@ -151,6 +151,11 @@ std::string exactCountText(const BDD& f, int nvars);
 // counts 6.
 int nodeCount(const BDD& f);
 
+// Nodes of a diagram as the package itself keeps them (no complemented
+// edges, the constants not counted): a cheap size for choosing between
+// algorithms, never printed.
+int packageNodes(const BDD& f);
+
 // Whether ratio times the nodes of small are fewer than those of large,
 // nodes as the package itself keeps them (no complemented edges, the
 // constants not counted): a cheap size for choosing between algorithms,

@@ -149,7 +149,7 @@ const BDD* Evaluator::predicate(const formula* f) {
     if (found != predicates.end())
         return found->second ? &*found->second : nullptr;
     if (predicateNodes < 0) {
-        double root = std::sqrt(double(dd::nodeCount(reachable)));
+        double root = std::sqrt(double(dd::packageNodes(reachable)));
         predicateNodes = std::max(MIN_PREDICATE_NODES, int(root));
     }
     std::optional<BDD> value = combine(f);
@@ -174,7 +174,7 @@ std::optional<BDD> Evaluator::combine(const formula* f) {
             if (!operand)
                 return std::nullopt;
             value *= *operand;
-            if (dd::nodeCount(value) > predicateNodes)
+            if (dd::packageNodes(value) > predicateNodes)
                 return std::nullopt;
         }
         return value;
@@ -196,7 +196,7 @@ std::optional<BDD> Evaluator::combine(const formula* f) {
     default:
         return std::nullopt;
     }
-    if (dd::nodeCount(value) > predicateNodes)
+    if (dd::packageNodes(value) > predicateNodes)
         return std::nullopt;
     return value;
 }
