@@ -293,20 +293,17 @@ private:
         return index;
     }
 
-    int name() {
-        int q = below(n + 2);                   // n and n + 1: no place
-        return add("p" + std::to_string(q), 0, 0, q < n ? q : -1);
+    // A place name with these links; p<n> and p<n+1> name no place.
+    int name(int left = 0, int right = 0) {
+        int q = below(n + 2);
+        return add("p" + std::to_string(q), left, right, q < n ? q : -1);
     }
 
     // Names linked through right (a conjunction) or left (a disjunction).
     int nameChain(bool conj) {
         int next = 0;
-        for (int i = 1 + below(3); i > 0; --i) {
-            int q = below(n + 2);
-            std::string op = "p" + std::to_string(q);
-            next = conj ? add(op, 0, next, q < n ? q : -1)
-                        : add(op, next, 0, q < n ? q : -1);
-        }
+        for (int i = 1 + below(3); i > 0; --i)
+            next = conj ? name(0, next) : name(next, 0);
         return next;
     }
 
@@ -338,7 +335,7 @@ private:
         }
     }
 
-    bool name(const Node& a, Marking m) const {
+    bool marked(const Node& a, Marking m) const {
         return a.place >= 0 && (m >> a.place & 1);
     }
 
@@ -351,8 +348,8 @@ private:
             const Node& b = nodes[j - 1];
             if (b.place >= 0) {
                 any = true;
-                all = all && name(b, m);
-                some = some || name(b, m);
+                all = all && marked(b, m);
+                some = some || marked(b, m);
             }
             j = conj ? b.right : b.left;
         }
