@@ -37,6 +37,7 @@ struct Package {
     int current = 0;
     int started = 0;
     int declared = 0;
+    bool widerCaches = false;   // made wider by a WiderCaches alive now
     std::function<void(const char*)> failure;
     // fewerNodes: marks per node of the table, all clear between calls,
     // and the nodes marked by the call under way
@@ -59,6 +60,9 @@ const int NODES_PER_PLACE = 1 << 4;
 // allocation stays tiny so that they are set up only once.
 const int INITIAL_CACHE = 16;
 const int CACHE_RATIO = 4;              // cache slots: one per 4 nodes
+const int WIDE_CACHE_RATIO = 2;         // and within WiderCaches, for
+const int LEAST_NODES_FOR_WIDER_CACHES = 1 << 19;   // tables of this size
+const int MOST_NODES_FOR_WIDER_CACHES = 1 << 22;    // up to this one
 const int MAX_INCREASE = 1 << 24;       // nodes added by one growth at most
 const int NODE_BYTES = 20;              // one entry of the node table
 const int CACHE_ENTRY_BYTES = 16;
@@ -119,6 +123,7 @@ int initialNodes(int places) {
 Session::Session(int places) : id(++package.started) {
     endSession();
     package.current = id;
+    package.widerCaches = false;
     bdd_init(initialNodes(places), INITIAL_CACHE);
     bdd_setvarnum(1);
     package.declared = 0;
@@ -363,6 +368,25 @@ bool fewerNodes(const BDD& small, const BDD& large, int ratio) {
     for (int node : marked)
         seen[node] = 0;
     return fewer;
+}
+
+WiderCaches::WiderCaches() : session(package.current) {}
+
+void WiderCaches::widen() {
+    if (widened || !live(session) || package.widerCaches ||
+        bdd_getallocnum() < LEAST_NODES_FOR_WIDER_CACHES ||
+        bdd_getallocnum() > MOST_NODES_FOR_WIDER_CACHES)
+        return;
+    package.widerCaches = true;
+    widened = true;
+    bdd_setcacheratio(WIDE_CACHE_RATIO);
+}
+
+WiderCaches::~WiderCaches() {
+    if (!widened || !live(session))
+        return;
+    package.widerCaches = false;
+    bdd_setcacheratio(CACHE_RATIO);
 }
 
 double memoryInUse() {

@@ -165,4 +165,30 @@ bool fewerNodes(const BDD& small, const BDD& large, int ratio);
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();
 
+// Once widened, the package's operation caches have twice their usual
+// slots (one per two nodes of the table instead of one per four) until
+// this ends. For loops whose every step redoes most of the one before on
+// sets that share most of their nodes: there the package's caches are what
+// spares the repeated work, and at the usual size the results of one step
+// are overwritten before the next asks for them. Resizing empties the
+// caches, so it pays only around such a loop, not around single
+// operations. widen() does nothing within another one that has widened,
+// or while the table holds fewer than 2^19 nodes or more than 2^22: in a
+// small table the loop is cheap, and the page faults of the new cache
+// memory cost about what it spares (Peterson-PT-2: 30 ms more in 0.33 s);
+// over 4 million nodes the wider caches would take 100 MB more.
+class WiderCaches {
+public:
+    WiderCaches();
+    ~WiderCaches();
+    WiderCaches(const WiderCaches&) = delete;
+    WiderCaches& operator=(const WiderCaches&) = delete;
+
+    void widen();       // asked again as the table grows
+
+private:
+    int session;
+    bool widened = false;
+};
+
 }  // namespace dd

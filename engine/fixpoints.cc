@@ -13,6 +13,14 @@
 
 namespace {
 
+// The whole steps of EG's loop after which the package's caches are wider
+// (where the table is large enough for it to pay): a loop that takes this
+// many usually peels many more layers, each whole step redoing most of the
+// one before on nearly the same set (ring 300: about 4 per process), and
+// the wider caches keep what the next step asks for. Steps by change build
+// on the step before through their own sets, not through the caches.
+const int LONG_LOOP = 3;
+
 // EX(Z) = preImg(Z)
 BDD EX(const Space& s, const BDD& Z) { return preImg(s.enc, s.reach, Z); }
 
@@ -143,6 +151,8 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     PreImages pre(s.enc);                       // steps share their parts
     BDD W = pre(B, B);                          // first step: whole
     BDD D = B - W;
+    dd::WiderCaches room;
+    int wholeSteps = 1;
     while (!D.IsZero()) {                       // done?
         BDD next;
         if (changeRatio <= 0 || dd::fewerNodes(D, W, changeRatio)) {
@@ -152,6 +162,8 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
             BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C));
             next = W - (C - kept);
         } else {
+            if (++wholeSteps >= LONG_LOOP)      // each redoes much of the
+                room.widen();                   // one before
             next = pre(B, W);                   // cut by the simpler set
         }
         D = W - next;
