@@ -179,6 +179,41 @@ TEST_F(Fresh, SetOperations) {
     EXPECT_EQ(s, (a * b) + c);
 }
 
+// The caches of a large table widen and come back around work whose sets
+// stay the same: within and after, nested, and when the session that
+// widened them has ended.
+TEST_F(Fresh, WiderCachesKeepTheSets) {
+    const int n = 17;           // x[i] = x[i + n] for all i: 3 * 2^17 nodes
+    dd::addVars(2 * n);
+    BDD same = dd::bddOne();
+    for (int i = 0; i < n; ++i) {
+        BDD a = dd::bddVar(i), b = dd::bddVar(i + n);
+        same *= (a * b) + (!a * !b);
+    }
+    ASSERT_GE(dd::tableNodes(), 1L << 19);
+    BDD x0 = dd::bddVar(0), last = dd::bddVar(2 * n - 1);
+    BDD before = (same * x0) + (same - last);
+    {
+        dd::WiderCaches outer;
+        outer.widen();
+        outer.widen();
+        EXPECT_EQ((same * x0) + (same - last), before);
+        {
+            dd::WiderCaches inner;
+            inner.widen();
+            EXPECT_EQ((same - last) + (same * x0), before);
+        }
+        EXPECT_EQ(dd::countText(before, 2 * n), "98304");
+    }
+    EXPECT_EQ((same * x0) + (same - last), before);
+    auto stale = std::make_unique<dd::WiderCaches>();
+    stale->widen();
+    dd::Session next;                   // ends the one that widened
+    dd::addVars(2);
+    stale.reset();
+    EXPECT_EQ(dd::countText(dd::bddVar(0) + dd::bddVar(1), 2), "3");
+}
+
 // Handles left over from an earlier session release nothing of the new one,
 // and equal none of its sets, though their node numbers come again.
 TEST(Sessions, OldHandlesAreHarmless) {
