@@ -21,6 +21,41 @@ namespace {
 // on the step before through their own sets, not through the caches.
 const int LONG_LOOP = 3;
 
+// EG's loop takes a step by change when the lost part's nodes are
+// changeRatio times fewer than the set's (0: whenever it can). Comparing
+// them walks the set (ring 100: 30 % of the run, where every step is
+// whole), so after whole steps in a row it asks again only after 1, 2, 4
+// and then every 8 steps. A loop whose lost parts stay as large as the set
+// is not asked every time; one whose lost parts shrink takes its steps by
+// change at most 7 steps late (TokenRing-PT-010, whose loops turn from one
+// kind to the other, runs the same instructions within 0.1 %).
+class StepChoice {
+public:
+    explicit StepChoice(int ratio) : changeRatio(ratio) {}
+
+    bool byChange(const BDD& lost, const BDD& set) {
+        if (changeRatio <= 0)
+            return true;
+        if (left == 0 && dd::fewerNodes(lost, set, changeRatio)) {
+            wait = 0;
+            return true;
+        }
+        if (left > 0) {
+            --left;
+        } else {                                // asked now: the next
+            left = wait;                        // time after more steps
+            wait = std::min(2 * wait + 1, MOST_WAIT);
+        }
+        return false;
+    }
+
+private:
+    static const int MOST_WAIT = 7;
+    int changeRatio;
+    int wait = 0;       // steps to take whole after this check says whole
+    int left = 0;       // of those, still to take
+};
+
 // EX(Z) = preImg(Z)
 BDD EX(const Space& s, const BDD& Z) { return preImg(s.enc, s.reach, Z); }
 
@@ -153,9 +188,10 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     BDD D = B - W;
     dd::WiderCaches room;
     int wholeSteps = 1;
+    StepChoice choice(changeRatio);
     while (!D.IsZero()) {                       // done?
         BDD next;
-        if (changeRatio <= 0 || dd::fewerNodes(D, W, changeRatio)) {
+        if (choice.byChange(D, W)) {
             BDD C = preImg(s.enc, W, D);        // lost a successor
             if (C.IsZero())
                 return W;

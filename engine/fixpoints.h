@@ -36,9 +36,10 @@ BDD saturateEU(const Space& s, const BDD& R, const BDD& L);
 // EGinf(B) = the set of plainEGInfinite, by fewer or cheaper steps. A step
 // re-examines only the markings that lost a successor in the step before
 // when the lost ones make a diagram changeRatio times smaller than the set
-// (0: whenever it can); else it takes a whole step (cheaper for long thin
-// layers of a large set), reusing the terms of the parts that it shares
-// with the set of the step before.
+// (0: whenever it can; after whole steps in a row it asks less often);
+// else it takes a whole step (cheaper for long thin layers of a large set),
+// reusing the terms of the parts that it shares with the set of the step
+// before.
 const int CHANGE_RATIO = 4;
 BDD egInfinite(const Space& s, const BDD& B, int changeRatio = CHANGE_RATIO);
 
