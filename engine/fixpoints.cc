@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    static const int MOST_WAIT = 7;
+    static constexpr int MOST_WAIT = 7;
     int changeRatio;
     int wait = 0;       // steps to take whole after this check says whole
     int left = 0;       // of those, still to take
