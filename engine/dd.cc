@@ -191,6 +191,10 @@ BDD ite(const BDD& f, const BDD& g, const BDD& h) {
     return BDD(bdd_ite(f.root, g.root, h.root));
 }
 
+BDD simplify(const BDD& f, const BDD& care) {
+    return BDD(bdd_simplify(f.root, care.root));
+}
+
 void onPackageFailure(std::function<void(const char*)> handler) {
     package.failure = std::move(handler);
 }
@@ -308,6 +312,20 @@ int nodeCount(const BDD& f) {
         });
     return int(classes.size()) + 1;
 }
+
+namespace {
+
+long producedNodes() {
+    bddStat stat;
+    bdd_stats(&stat);
+    return stat.produced;
+}
+
+}  // namespace
+
+WorkLimit::WorkLimit(long nodes) : end(producedNodes() + nodes) {}
+
+bool WorkLimit::over() const { return producedNodes() + steps > end; }
 
 int packageNodes(const BDD& f) { return bdd_nodecount(f.node()); }
 

@@ -76,6 +76,7 @@ private:
     friend BDD high(const BDD& f);
     friend BDD low(const BDD& f);
     friend BDD ite(const BDD& f, const BDD& g, const BDD& h);
+    friend BDD simplify(const BDD& f, const BDD& care);
 };
 
 // The package for one run: tables sized for the given number of places that
@@ -118,6 +119,10 @@ BDD high(const BDD& f);
 BDD low(const BDD& f);
 // ite(f, g, h) = (f and g) or (not f and h)
 BDD ite(const BDD& f, const BDD& g, const BDD& h);
+// A function that agrees with f wherever care holds, usually with fewer
+// nodes than f (restrict): what it is outside care is left to the
+// package. With care empty, any function.
+BDD simplify(const BDD& f, const BDD& care);
 
 // A key of four numbers (node numbers among them) for the hash tables that
 // walk diagrams.
@@ -161,6 +166,22 @@ int packageNodes(const BDD& f);
 // constants not counted): a cheap size for choosing between algorithms,
 // never printed. Each diagram is walked only as far as decides it.
 bool fewerNodes(const BDD& small, const BDD& large, int ratio);
+
+// A bound on the work of an attempt that may cost far more than the way
+// it replaces: over() once the package has made more than the given
+// number of nodes since the bound was set, each step charged by its
+// caller counting as one more (a walk that makes no node can still take
+// long).
+class WorkLimit {
+public:
+    explicit WorkLimit(long nodes);
+    void charge() { ++steps; }
+    bool over() const;
+
+private:
+    long end;
+    long steps = 0;
+};
 
 // Bytes that the package holds: its node table and its operation caches.
 double memoryInUse();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +76,10 @@ BDD AX(const Space& s, const BDD& Z) {
 // passes of every transition over the whole set.
 class Saturation {
 public:
-    Saturation(const Encoding& e) : enc(e), atLevel(e.places) {
+    explicit Saturation(const Space& s)
+        : enc(s.enc), reach(s.reach), rule(s.simpler),
+          atLevel(s.enc.places) {
+        const Encoding& e = s.enc;
         for (int u = e.upward.size() - 1; u >= 0; --u) {
             const Firing& f = e.upward.steps[u];
             if (f.wide)
@@ -91,12 +96,14 @@ public:
     // transitions, whose places spread over most of the order, gain
     // nothing from closing parts: they are taken in chained passes over the
     // whole set, as backReach takes them, between closures of the others.
+    // Z = L holds every marking that could join.
     BDD leastEX(const BDD& F, const BDD& L) {
         BDD Z = close(F, L, 0);
         for (;;) {
+            if (Z == L)
+                return Z;
             BDD before = Z;
-            for (int u : wide)
-                Z += preTerm(Z, enc.upward.steps[u]) * L;
+            Z = widePass(Z, L);
             if (Z == before)                    // done?
                 return Z;
             Z = close(Z, L, 0);
@@ -104,6 +111,31 @@ public:
     }
 
 private:
+    // Z after the chained terms of the wide transitions, each within L.
+    // Where Z has a simpler function on reach, the pass chains that
+    // function and L's (each term of a wide transition walks the whole set,
+    // but only a small function is walked) within the work of image.h;
+    // on reach it holds the set that the pass makes.
+    BDD widePass(BDD Z, const BDD& L) {
+        std::size_t u = 0;
+        if (std::optional<BDD> G = simpler(Z, reach, rule)) {
+            if (limit.first != L)
+                limit = {L, dd::simplify(L, reach)};
+            const BDD& onReach = limit.second;
+            dd::WorkLimit work(long(rule.work) * dd::packageNodes(Z));
+            for (; u < wide.size(); ++u) {
+                BDD term = preTerm(*G, enc.upward.steps[wide[u]], &work);
+                if (work.over())                // term may be short: it is
+                    break;                      // taken again below
+                *G += term * onReach;
+            }
+            Z = *G * reach;
+        }
+        for (; u < wide.size(); ++u)
+            Z += preTerm(Z, enc.upward.steps[wide[u]]) * L;
+        return Z;
+    }
+
     // Z = least Z with Z = F union (pre(Z) intersect L), pre through the
     // transitions that are not wide and lie at level k or below, over the
     // levels from k.
@@ -143,6 +175,9 @@ private:
     }
 
     const Encoding& enc;
+    const BDD& reach;
+    Simpler rule;               // for simpler functions (image.h)
+    std::pair<BDD, BDD> limit;  // a limit L and a function of it on reach
     std::vector<int> wide;
     std::vector<std::vector<int>> atLevel;      // the others by their top
     std::vector<int> nextTop;   // least level >= k with some transition
@@ -172,7 +207,7 @@ BDD plainLeastAX(const Space& s, const BDD& R, const BDD& L) {
 }
 
 BDD saturateEU(const Space& s, const BDD& R, const BDD& L) {
-    return Saturation(s.enc).leastEX(R, L);
+    return Saturation(s).leastEX(R, L);
 }
 
 // W(i+1) = W(i) intersect EX(W(i)), each W within the one before. From
@@ -183,7 +218,7 @@ BDD saturateEU(const Space& s, const BDD& R, const BDD& L) {
 BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     if (B.IsZero() || B == s.reach)             // the plain loop does not run
         return B;
-    PreImages pre(s.enc);                       // steps share their parts
+    PreImages pre(s.enc, s.reach, s.simpler);   // steps share their parts
     BDD W = pre(B, B);                          // first step: whole
     BDD D = B - W;
     dd::WiderCaches room;
@@ -192,10 +227,12 @@ BDD egInfinite(const Space& s, const BDD& B, int changeRatio) {
     while (!D.IsZero()) {                       // done?
         BDD next;
         if (choice.byChange(D, W)) {
-            BDD C = preImg(s.enc, W, D);        // lost a successor
+            // lost a successor
+            BDD C = preImg(s.enc, W, D, s.reach, s.simpler);
             if (C.IsZero())
                 return W;
-            BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C));
+            BDD kept = preImg(s.enc, C, W * splitImg(s.enc, C), s.reach,
+                              s.simpler);
             next = W - (C - kept);
         } else {
             if (++wholeSteps >= LONG_LOOP)      // each redoes much of the
@@ -218,6 +255,6 @@ BDD dualLeastAX(const Space& s, const BDD& R, const BDD& L,
     BDD out = s.reach - (L + R);
     BDD stop = M * s.dead;
     if (!out.IsZero())
-        stop += preImg(s.enc, M, out);          // EX(out) within M
+        stop += preImg(s.enc, M, out, s.reach, s.simpler);  // EX(out)
     return R + (M - (saturateEU(s, stop, M) + infinite));
 }

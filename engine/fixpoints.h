@@ -10,6 +10,7 @@
 #pragma once
 
 #include "encode.h"
+#include "image.h"
 
 // What the fixpoints work in: the encoding and the final reach with its
 // deadlocks. Every set given to the functions below lies within reach.
@@ -17,6 +18,8 @@ struct Space {
     const Encoding& enc;
     const BDD& reach;
     const BDD& dead;
+    // when a function stands for a set on reach (image.h)
+    Simpler simpler = {};
 };
 
 // The plain loops, kept as the reference of the others.

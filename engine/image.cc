@@ -12,7 +12,8 @@
 
 namespace {
 
-BDD groupTerms(const BDD& G, const Firing& f, bool predecessors);
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors,
+               dd::WorkLimit* work = nullptr);
 
 // The successors of M through one transition, unit or group.
 BDD successors(const BDD& M, const Firing& f) {
@@ -57,6 +58,10 @@ public:
     Chain(const Sequence& s, bool pre)
         : seq(s), predecessors(pre), readValue(s.readLevels(), -1) {}
 
+    // Within this work, terms() makes the union, or gives it up once the
+    // work is over: its result is then only part of the union.
+    void bound(dd::WorkLimit* work) { limit = work; }
+
     // F after the images of seq.steps[j .. k), each taken within L from F
     // as enlarged by those before it (chained); all lie below the variables
     // that the caller has fixed.
@@ -86,6 +91,8 @@ public:
             return all;
         int v = dd::level(M);
         while (j < k) {
+            if (limit && limit->over())
+                return all;                     // given up
             int m = runEnd(j, k, v);
             if (m == j) {
                 all += step(M, seq.steps[j]);
@@ -159,7 +166,7 @@ private:
         for (int r : f.reads)
             if (fixedRead && r <= fixedDown && readValue[r] == 0)
                 return dd::bddZero();
-        BDD R = predecessors ? preTerm(F, f) : successors(F, f);
+        BDD R = predecessors ? preTerm(F, f, limit) : successors(F, f);
         while (fixedRead && !R.IsZero() && dd::level(R) <= fixedDown)
             R = dd::high(R);
         return R;
@@ -185,6 +192,8 @@ private:
     }
 
     BDD split(const BDD& F, const BDD& L, int j, int k, int v, bool chained) {
+        if (limit)
+            limit->charge();
         PartKey key = keyOf(F, chained ? L : dd::bddZero(), j, k);
         auto found = memo.find(key);
         if (found != memo.end()) {
@@ -237,6 +246,7 @@ private:
 
     const Sequence& seq;
     bool predecessors;
+    dd::WorkLimit* limit = nullptr;
     int pass = 0;
     std::unordered_map<PartKey, Entry, PartKeyHash> memo;
     // Where the recursion stands: the lowest level fixed by the parts it
@@ -253,18 +263,21 @@ private:
 
 // The members' images (or terms) of G, the set after the group's common
 // change: their union, taken into the parts of G where they lie low.
-BDD groupTerms(const BDD& G, const Firing& f, bool predecessors) {
-    return Chain(*f.members, predecessors).terms(G, 0, f.members->size());
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors,
+               dd::WorkLimit* work) {
+    Chain chain(*f.members, predecessors);
+    chain.bound(work);
+    return chain.terms(G, 0, f.members->size());
 }
 
 }  // namespace
 
-BDD preTerm(const BDD& M, const Firing& f) {
+BDD preTerm(const BDD& M, const Firing& f, dd::WorkLimit* work) {
     BDD R = M.AndAbstract(f.fired, f.both);
     if (R.IsZero())
         return R;
     R *= f.source;
-    return f.members ? groupTerms(R, f, true) : R;
+    return f.members ? groupTerms(R, f, true, work) : R;
 }
 
 BDD part(const BDD& G, int v, bool value) {
@@ -304,21 +317,57 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
            Chain(e.upward, true).terms(M, 0, e.upward.size());
 }
 
+std::optional<BDD> simpler(const BDD& M, const BDD& reach, Simpler rule) {
+    if (dd::packageNodes(reach) < long(rule.nodesPerPlace) * dd::varCount())
+        return std::nullopt;
+    BDD S = dd::simplify(M, reach);
+    if (!dd::fewerNodes(S, M, rule.ratio))
+        return std::nullopt;
+    return S;
+}
+
+std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
+                                   const BDD& M, const BDD& reach,
+                                   Simpler rule) {
+    if (M.IsZero())
+        return M;
+    std::optional<BDD> S = simpler(M, reach, rule);
+    if (!S)
+        return std::nullopt;
+    dd::WorkLimit work(long(rule.work) * dd::packageNodes(M));
+    Chain chain(e.upward, true);
+    chain.bound(&work);
+    BDD all = chain.terms(*S, 0, e.upward.size());
+    if (work.over())                            // given up
+        return std::nullopt;
+    return within * all;
+}
+
+BDD preImg(const Encoding& e, const BDD& within, const BDD& M,
+           const BDD& reach, Simpler rule) {
+    if (std::optional<BDD> found =
+            preImgBySimpler(e, within, M, reach, rule))
+        return *found;
+    return preImg(e, within, M);
+}
+
 struct PreImages::Terms {
     Chain chain;
 };
 
-PreImages::PreImages(const Encoding& e)
-    : enc(e), terms(new Terms{Chain(e.upward, true)}) {}
+PreImages::PreImages(const Encoding& e, const BDD& reach, Simpler rule)
+    : enc(e), reachable(reach), simplerRule(rule),
+      terms(new Terms{Chain(e.upward, true)}) {}
 
 PreImages::~PreImages() = default;              // Terms is complete here
 
-BDD PreImages::operator()(const BDD& reach, const BDD& M) {
-    if (M.IsZero())
-        return M;
+BDD PreImages::operator()(const BDD& within, const BDD& M) {
+    if (std::optional<BDD> found =
+            preImgBySimpler(enc, within, M, reachable, simplerRule))
+        return *found;
     BDD all = terms->chain.terms(M, 0, enc.upward.size());
     terms->chain.nextPass();
-    return reach * all;
+    return within * all;
 }
 
 // Each transition's predecessors join Z at once, so that the next

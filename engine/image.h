@@ -4,13 +4,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "encode.h"
 
 // The predecessors of M through one transition, unit or group, before the
 // cut to reach: { m : pre marked, post minus pre empty, and firing ends in
 // M }.
-BDD preTerm(const BDD& M, const Firing& f);
+// Within a work limit, the term is complete only if the work is not over
+// after it.
+BDD preTerm(const BDD& M, const Firing& f,
+            dd::WorkLimit* work = nullptr);
 
 // G restricted to x[v] = value, for a level v at or above the top of G.
 BDD part(const BDD& G, int v, bool value);
@@ -36,23 +40,71 @@ BDD chainedImages(const Encoding& e, const BDD& F);
 //               disjoint from m, and (m minus pre) union post in M }
 BDD preImg(const Encoding& e, const BDD& reach, const BDD& M);
 
-// preImg for the steps of a fixpoint, whose sets share most of their
-// diagrams: the terms of a part of a set met in the call before are not
-// taken again. The same sets as preImg; entries that the last two calls
-// did not use go.
+// Sets within the final reach. A predecessor of a reachable marking is
+// reachable, and so is every successor: where only the markings of reach
+// count, a set may stand for any function that agrees with it there, and
+// the smallest such function is often far smaller than the set (a set of
+// the markings of reach that mark three places, 140,000 nodes, is the
+// cube of the three places, 3 nodes, on reach).
+//
+// The terms of a simpler function run over every marking, reachable or
+// not. Where they keep close to reach they cost a fraction of the set's
+// own (Dekker-PT-015: 5 to 6 nodes made per node of the set, where the
+// set's own terms take several times more); where they do not, they can
+// grow without end (BART-PT-002: a 22-node function whose terms passed a
+// million nodes for a set of 1,419).
+const int SIMPLER = 8;
+const int WORK_PER_NODE = 16;
+const int DENSE_REACH = 1024;
+struct Simpler {
+    // a function stands for a set when it has fewer than 1/ratio of the
+    // set's nodes
+    int ratio = SIMPLER;
+    // and its terms are given up once the package has made this many
+    // nodes per node of the set
+    int work = WORK_PER_NODE;
+    // and reach has at least this many nodes per place: over a thin
+    // reach, terms off reach spread far wider than on it (BART-PT-002, 4
+    // nodes per place; RwMutex-PT-r0010w0500, 225: an attempt took 5 s
+    // where the set's own terms take 0.3 s), over a dense one they keep
+    // close to it (Dekker-PT-015, 5,460)
+    int nodesPerPlace = DENSE_REACH;
+};
+
+// A function agreeing with M on reach that is simpler by the rule; none
+// otherwise. (The tests take ratios 0 and 1 on any reach, where nearly
+// every set finds one, and no work, where every attempt is given up.)
+std::optional<BDD> simpler(const BDD& M, const BDD& reach, Simpler rule);
+
+// preImg(within, M) for within inside reach: the same set, through the
+// terms of a simpler function for M where there is one and its terms keep
+// within their work, else through M's own.
+BDD preImg(const Encoding& e, const BDD& within, const BDD& M,
+           const BDD& reach, Simpler rule = {});
+// The same, where a simpler function serves; none where it does not.
+std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
+                                   const BDD& M, const BDD& reach,
+                                   Simpler rule = {});
+
+// preImg within reach for the steps of a fixpoint, whose sets share most
+// of their diagrams: the terms of a part of a set met in the call before
+// are not taken again. The same sets as preImg; entries that the last two
+// calls did not use go.
 class PreImages {
 public:
-    explicit PreImages(const Encoding& e);
+    PreImages(const Encoding& e, const BDD& reach, Simpler rule = {});
     ~PreImages();
     PreImages(const PreImages&) = delete;
     PreImages& operator=(const PreImages&) = delete;
 
-    // preImg(reach, M)
-    BDD operator()(const BDD& reach, const BDD& M);
+    // preImg(within, M), within inside reach
+    BDD operator()(const BDD& within, const BDD& M);
 
 private:
     struct Terms;
     const Encoding& enc;
+    const BDD& reachable;
+    Simpler simplerRule;
     std::unique_ptr<Terms> terms;
 };
 

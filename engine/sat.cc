@@ -24,7 +24,9 @@ Evaluator::Evaluator(const Model& model, const Encoding& e, const BDD& reach,
                      Knowledge* knowledge)
     : net(model), enc(e), reachable(reach), know(knowledge) {}
 
-BDD Evaluator::EX(const BDD& Z) { return preImg(enc, reachable, Z); }
+BDD Evaluator::EX(const BDD& Z) {
+    return preImg(enc, reachable, Z, reachable);
+}
 
 // The markings with a successor outside Z are looked for only among those
 // with one in Z.
@@ -32,7 +34,7 @@ BDD Evaluator::AX(const BDD& Z) {
     BDD some = EX(Z);
     if (some.IsZero())
         return some;
-    return some - preImg(enc, some, reachable - Z);
+    return some - preImg(enc, some, reachable - Z, reachable);
 }
 
 // The deadlocks, computed once however many EG and DeadL nodes ask for
@@ -55,16 +57,23 @@ BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
 // fixpoints.h. Many AU and some AF add nothing to R, where the dual's EX of
 // the outside, deadlocks and EG step cost more than a look at the
 // markings of L with a successor in R: a marking of C = (L minus R)
-// intersect EX(R) joins only with no successor outside R, and those
-// successors lie among the successors of C.
+// intersect EX(R) joins only with no successor outside R. Where the
+// outside has no simpler function on reach, its part that C can reach is
+// made first: the successors of C outside R.
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
         return R;
-    BDD C = preImg(enc, L - R, R);              // candidates of one step
+    BDD C = preImg(enc, L - R, R, reachable);  // one step's
+                                                        // candidates
     if (C.IsZero())
         return R;
-    BDD outside = (reachable - R) * splitImg(enc, C);
-    if (C == preImg(enc, C, outside))           // none joins: done
+    std::optional<BDD> leaving =
+        preImgBySimpler(enc, C, reachable - R, reachable);
+    if (!leaving) {
+        BDD outside = (reachable - R) * splitImg(enc, C);
+        leaving = preImg(enc, C, outside);
+    }
+    if (C == *leaving)                          // none joins: done
         return R;
     dead();                             // space() refers to the deadlocks
     return dualLeastAX(space(), R, L, infinite(L - R));

@@ -134,6 +134,14 @@ BDD deadlocksOf(const Net& net) {
     return net.reach() - preImg(net.enc(), net.reach(), net.reach());
 }
 
+// The rules for simpler functions on reach that the tests take: the
+// program's; on any reach, any smaller function within the program's
+// work, any function at all, and any function with no work, so that every
+// attempt is given up (and a chained pass takes its wide transitions
+// again).
+const Simpler RULES[] = {
+    {}, {1, WORK_PER_NODE, 0}, {0, 1 << 20, 0}, {0, 0, 0}};
+
 TEST(Fixpoints, EqualThePlainLoops) {
     std::mt19937 rng(11);
     for (int seed = 0; seed < NETS; ++seed) {
@@ -142,7 +150,8 @@ TEST(Fixpoints, EqualThePlainLoops) {
         const Encoding& e = net.enc();
         const BDD& reach = net.reach();
         BDD dead = deadlocksOf(net);
-        Space s{e, reach, dead};
+        const Simpler rule = RULES[seed % 4];
+        Space s{e, reach, dead, rule};
         std::vector<BDD> sets = setsOf(net, dead, rng);
         for (std::size_t i = 0; i < sets.size(); ++i) {
             const BDD& B = sets[i];
@@ -173,7 +182,7 @@ TEST(Fixpoints, PreImagesEqualPreImg) {
         const Encoding& e = net.enc();
         const BDD& reach = net.reach();
         BDD dead = deadlocksOf(net);
-        PreImages pre(e);
+        PreImages pre(e, reach, RULES[seed % 4]);
         std::vector<BDD> sets = setsOf(net, dead, rng);
         for (const BDD& B : sets) {
             EXPECT_TRUE(pre(reach, B) == preImg(e, reach, B));
@@ -183,6 +192,38 @@ TEST(Fixpoints, PreImagesEqualPreImg) {
                 if (next == W)
                     break;
                 W = next;
+            }
+        }
+    }
+}
+
+// preImg by simpler functions on reach, under each rule, against the
+// plain preImg: for sets within reach, and for functions that hold
+// unreachable markings too (only their markings of reach count), within
+// reach and within a part of it.
+TEST(Fixpoints, PreImgBySimplerFunctions) {
+    std::mt19937 rng(5);
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed));
+        const Encoding& e = net.enc();
+        const BDD& reach = net.reach();
+        std::vector<BDD> sets = setsOf(net, deadlocksOf(net), rng);
+        BDD place = e.placeVar(int(rng() % 3));
+        sets.push_back(place);
+        sets.push_back(!place);
+        sets.push_back(!reach + sets[3]);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            SCOPED_TRACE("set " + std::to_string(i));
+            const BDD& M = sets[i];
+            for (const BDD& within : {reach, reach - sets[4]}) {
+                BDD plain = preImg(e, within, M);
+                for (const Simpler& rule : RULES) {
+                    EXPECT_TRUE(preImg(e, within, M, reach, rule) == plain);
+                    std::optional<BDD> found =
+                        preImgBySimpler(e, within, M, reach, rule);
+                    EXPECT_TRUE(!found || *found == plain);
+                }
             }
         }
     }
