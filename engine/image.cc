@@ -317,8 +317,14 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M) {
            Chain(e.upward, true).terms(M, 0, e.upward.size());
 }
 
+Simpler simplerRule(const BDD& reach) {
+    Simpler rule;
+    rule.on = dd::packageNodes(reach) >= long(DENSE_REACH) * dd::varCount();
+    return rule;
+}
+
 std::optional<BDD> simpler(const BDD& M, const BDD& reach, Simpler rule) {
-    if (dd::packageNodes(reach) < long(rule.nodesPerPlace) * dd::varCount())
+    if (!rule.on)
         return std::nullopt;
     BDD S = dd::simplify(M, reach);
     if (!dd::fewerNodes(S, M, rule.ratio))

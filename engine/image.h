@@ -63,13 +63,16 @@ struct Simpler {
     // and its terms are given up once the package has made this many
     // nodes per node of the set
     int work = WORK_PER_NODE;
-    // and reach has at least this many nodes per place: over a thin
-    // reach, terms off reach spread far wider than on it (BART-PT-002, 4
-    // nodes per place; RwMutex-PT-r0010w0500, 225: an attempt took 5 s
-    // where the set's own terms take 0.3 s), over a dense one they keep
-    // close to it (Dekker-PT-015, 5,460)
-    int nodesPerPlace = DENSE_REACH;
+    // off: no function stands for a set
+    bool on = true;
 };
+
+// The rule of a run: on where reach has at least DENSE_REACH nodes per
+// place. Over a thin reach, terms off reach spread far wider than on it
+// (BART-PT-002, 4 nodes per place; RwMutex-PT-r0010w0500, 225: an attempt
+// took 5 s where the set's own terms take 0.3 s); over a dense one they
+// keep close to it (Dekker-PT-015, 5,460).
+Simpler simplerRule(const BDD& reach);
 
 // A function agreeing with M on reach that is simpler by the rule; none
 // otherwise. (The tests take ratios 0 and 1 on any reach, where nearly

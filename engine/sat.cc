@@ -22,10 +22,11 @@
 
 Evaluator::Evaluator(const Model& model, const Encoding& e, const BDD& reach,
                      Knowledge* knowledge)
-    : net(model), enc(e), reachable(reach), know(knowledge) {}
+    : net(model), enc(e), reachable(reach), know(knowledge),
+      rule(simplerRule(reach)) {}
 
 BDD Evaluator::EX(const BDD& Z) {
-    return preImg(enc, reachable, Z, reachable);
+    return preImg(enc, reachable, Z, reachable, rule);
 }
 
 // The markings with a successor outside Z are looked for only among those
@@ -34,7 +35,7 @@ BDD Evaluator::AX(const BDD& Z) {
     BDD some = EX(Z);
     if (some.IsZero())
         return some;
-    return some - preImg(enc, some, reachable - Z, reachable);
+    return some - preImg(enc, some, reachable - Z, reachable, rule);
 }
 
 // The deadlocks, computed once however many EG and DeadL nodes ask for
@@ -63,12 +64,11 @@ BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
         return R;
-    BDD C = preImg(enc, L - R, R, reachable);  // one step's
-                                                        // candidates
+    BDD C = preImg(enc, L - R, R, reachable, rule);     // candidates
     if (C.IsZero())
         return R;
     std::optional<BDD> leaving =
-        preImgBySimpler(enc, C, reachable - R, reachable);
+        preImgBySimpler(enc, C, reachable - R, reachable, rule);
     if (!leaving) {
         BDD outside = (reachable - R) * splitImg(enc, C);
         leaving = preImg(enc, C, outside);

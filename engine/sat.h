@@ -57,7 +57,7 @@ private:
     BDD EG(const BDD& R);
     BDD infinite(const BDD& B);
     BDD AG(const BDD& R);
-    Space space() const { return Space{enc, reachable, deadlocks}; }
+    Space space() const { return Space{enc, reachable, deadlocks, rule}; }
 
     const Model& net;
     const Encoding& enc;
@@ -69,6 +69,7 @@ private:
     int predicateNodes = -1;            // their limit, once asked for
     BDD deadlocks;                      // once asked for
     bool deadlocksKnown = false;
+    Simpler rule;       // for the simpler functions of sets on reach
     // EGinf by its argument's node, for the whole run; the handles keep
     // the keyed nodes alive.
     std::unordered_map<int, std::pair<BDD, BDD>> infinitePart;

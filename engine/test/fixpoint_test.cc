@@ -134,13 +134,13 @@ BDD deadlocksOf(const Net& net) {
     return net.reach() - preImg(net.enc(), net.reach(), net.reach());
 }
 
-// The rules for simpler functions on reach that the tests take: the
-// program's; on any reach, any smaller function within the program's
-// work, any function at all, and any function with no work, so that every
-// attempt is given up (and a chained pass takes its wide transitions
-// again).
+// The rules for simpler functions on reach that the tests take: none;
+// any smaller function within the program's work; any function at all;
+// and any function with no work, so that every attempt is given up (and a
+// chained pass takes its wide transitions again).
 const Simpler RULES[] = {
-    {}, {1, WORK_PER_NODE, 0}, {0, 1 << 20, 0}, {0, 0, 0}};
+    {SIMPLER, WORK_PER_NODE, false}, {1, WORK_PER_NODE, true},
+    {0, 1 << 20, true}, {0, 0, true}};
 
 TEST(Fixpoints, EqualThePlainLoops) {
     std::mt19937 rng(11);
