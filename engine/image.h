@@ -63,8 +63,9 @@ struct Simpler {
     // and its terms are given up once the package has made this many
     // nodes per node of the set
     int work = WORK_PER_NODE;
-    // off: no function stands for a set
-    bool on = true;
+    // off (unless a run's rule says otherwise): no function stands for a
+    // set, and preImg takes the set's own terms
+    bool on = false;
 };
 
 // The rule of a run: on where reach has at least DENSE_REACH nodes per
