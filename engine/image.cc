@@ -61,6 +61,8 @@ public:
     // Within this work, terms() makes the union, or gives it up once the
     // work is over: its result is then only part of the union.
     void bound(dd::WorkLimit* work) { limit = work; }
+    // terms() leaves the groups out: the caller takes their terms apart.
+    void withoutGroups() { groups = false; }
 
     // F after the images of seq.steps[j .. k), each taken within L from F
     // as enlarged by those before it (chained); all lie below the variables
@@ -162,6 +164,8 @@ private:
     // when one of them is empty, else the image (or term) of the rest with
     // those levels' literals, all true, taken off the top.
     BDD step(const BDD& F, const Firing& f) {
+        if (f.members && !groups)
+            return dd::bddZero();
         bool fixedRead = !f.reads.empty() && f.reads[0] <= fixedDown;
         for (int r : f.reads)
             if (fixedRead && r <= fixedDown && readValue[r] == 0)
@@ -247,6 +251,7 @@ private:
     const Sequence& seq;
     bool predecessors;
     dd::WorkLimit* limit = nullptr;
+    bool groups = true;
     int pass = 0;
     std::unordered_map<PartKey, Entry, PartKeyHash> memo;
     // Where the recursion stands: the lowest level fixed by the parts it
@@ -343,10 +348,15 @@ std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
     dd::WorkLimit work(long(rule.work) * dd::packageNodes(M));
     Chain chain(e.upward, true);
     chain.bound(&work);
+    chain.withoutGroups();
     BDD all = chain.terms(*S, 0, e.upward.size());
     if (work.over())                            // given up
         return std::nullopt;
-    return within * all;
+    all *= within;
+    for (const Firing& f : e.upward.steps)
+        if (f.members)
+            all += within * preTerm(M, f);
+    return all;
 }
 
 BDD preImg(const Encoding& e, const BDD& within, const BDD& M,

@@ -53,6 +53,12 @@ BDD preImg(const Encoding& e, const BDD& reach, const BDD& M);
 // set's own terms take several times more); where they do not, they can
 // grow without end (BART-PT-002: a 22-node function whose terms passed a
 // million nodes for a set of 1,419).
+//
+// The members of a group are alternatives that reach keeps apart (one
+// writer holds every lock at a time); off reach, the union of their terms
+// doubles with each member (RwMutex-PT-r0020w0010: a union of two groups'
+// terms made 75 million nodes in one package operation, past any limit on
+// the work between operations). So the groups' terms are the set's own.
 const int SIMPLER = 8;
 const int WORK_PER_NODE = 16;
 const int DENSE_REACH = 1024;
