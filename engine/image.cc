@@ -337,11 +337,25 @@ std::optional<BDD> simpler(const BDD& M, const BDD& reach, Simpler rule) {
     return S;
 }
 
-std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
-                                   const BDD& M, const BDD& reach,
-                                   Simpler rule) {
-    if (M.IsZero())
-        return M;
+namespace {
+
+// The terms of a set, before the cut to the set they are asked within:
+// preImg(within, M) = within * anywhere + within * groups. By a simpler
+// function, anywhere runs over unreachable markings too and the groups'
+// terms are the set's own; else anywhere holds all of the set's own terms.
+struct Terms {
+    BDD anywhere, groups;
+
+    BDD within(const BDD& W) const {
+        BDD all = W * anywhere;
+        if (!groups.IsZero())
+            all += W * groups;
+        return all;
+    }
+};
+
+std::optional<Terms> termsBySimpler(const Encoding& e, const BDD& M,
+                                    const BDD& reach, Simpler rule) {
     std::optional<BDD> S = simpler(M, reach, rule);
     if (!S)
         return std::nullopt;
@@ -349,14 +363,31 @@ std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
     Chain chain(e.upward, true);
     chain.bound(&work);
     chain.withoutGroups();
-    BDD all = chain.terms(*S, 0, e.upward.size());
+    Terms t{chain.terms(*S, 0, e.upward.size()), dd::bddZero()};
     if (work.over())                            // given up
         return std::nullopt;
-    all *= within;
     for (const Firing& f : e.upward.steps)
         if (f.members)
-            all += within * preTerm(M, f);
-    return all;
+            t.groups += preTerm(M, f);
+    return t;
+}
+
+Terms ownTerms(const Encoding& e, const BDD& M) {
+    return {Chain(e.upward, true).terms(M, 0, e.upward.size()),
+            dd::bddZero()};
+}
+
+}  // namespace
+
+std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
+                                   const BDD& M, const BDD& reach,
+                                   Simpler rule) {
+    if (M.IsZero() || within.IsZero())
+        return within * M;
+    std::optional<Terms> t = termsBySimpler(e, M, reach, rule);
+    if (!t)
+        return std::nullopt;
+    return t->within(within);
 }
 
 BDD preImg(const Encoding& e, const BDD& within, const BDD& M,
@@ -365,6 +396,45 @@ BDD preImg(const Encoding& e, const BDD& within, const BDD& M,
             preImgBySimpler(e, within, M, reach, rule))
         return *found;
     return preImg(e, within, M);
+}
+
+struct PreImageMemo::Entry {
+    BDD set;                    // the handle keeps the keyed node alive
+    std::optional<Terms> terms; // none: no simpler function serves, and
+};                              // the set's own terms are not made yet
+
+PreImageMemo::PreImageMemo(const Encoding& e, const BDD& reach, Simpler rule)
+    : enc(e), reachable(reach), simplerRule(rule) {}
+
+PreImageMemo::~PreImageMemo() = default;        // Entry is complete here
+
+PreImageMemo::Entry& PreImageMemo::entryOf(const BDD& M) {
+    for (Entry& entry : entries)
+        if (entry.set == M)
+            return entry;
+    if (int(entries.size()) >= KEPT_SETS)
+        entries.erase(entries.begin());         // the oldest goes
+    entries.push_back(
+        Entry{M, termsBySimpler(enc, M, reachable, simplerRule)});
+    return entries.back();
+}
+
+std::optional<BDD> PreImageMemo::bySimpler(const BDD& within, const BDD& M) {
+    if (M.IsZero() || within.IsZero())
+        return within * M;
+    Entry& entry = entryOf(M);
+    if (!entry.terms)
+        return std::nullopt;
+    return entry.terms->within(within);
+}
+
+BDD PreImageMemo::operator()(const BDD& within, const BDD& M) {
+    if (M.IsZero() || within.IsZero())
+        return within * M;
+    Entry& entry = entryOf(M);
+    if (!entry.terms)
+        entry.terms = ownTerms(enc, M);
+    return entry.terms->within(within);
 }
 
 struct PreImages::Terms {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "encode.h"
 
@@ -95,6 +96,34 @@ BDD preImg(const Encoding& e, const BDD& within, const BDD& M,
 std::optional<BDD> preImgBySimpler(const Encoding& e, const BDD& within,
                                    const BDD& M, const BDD& reach,
                                    Simpler rule = {});
+
+// preImg within reach for sets asked again (an AU whose answer is its
+// target R, then an AF of R, asks the predecessors of R twice; EX asks
+// those of reach that the deadlocks asked before): the terms of the last
+// KEPT_SETS sets, before their cut, are kept. The same sets as preImg.
+const int KEPT_SETS = 2;
+class PreImageMemo {
+public:
+    PreImageMemo(const Encoding& e, const BDD& reach, Simpler rule);
+    ~PreImageMemo();
+    PreImageMemo(const PreImageMemo&) = delete;
+    PreImageMemo& operator=(const PreImageMemo&) = delete;
+
+    // preImg(e, within, M, reach, rule), within inside reach
+    BDD operator()(const BDD& within, const BDD& M);
+    // preImgBySimpler(e, within, M, reach, rule), or the same set where
+    // M's terms are kept
+    std::optional<BDD> bySimpler(const BDD& within, const BDD& M);
+
+private:
+    struct Entry;
+    Entry& entryOf(const BDD& M);
+
+    const Encoding& enc;
+    const BDD& reachable;
+    Simpler simplerRule;
+    std::vector<Entry> entries;         // the latest last
+};
 
 // preImg within reach for the steps of a fixpoint, whose sets share most
 // of their diagrams: the terms of a part of a set met in the call before

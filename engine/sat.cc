@@ -23,10 +23,10 @@
 Evaluator::Evaluator(const Model& model, const Encoding& e, const BDD& reach,
                      Knowledge* knowledge)
     : net(model), enc(e), reachable(reach), know(knowledge),
-      rule(simplerRule(reach)) {}
+      rule(simplerRule(reach)), preImages(e, reachable, rule) {}
 
 BDD Evaluator::EX(const BDD& Z) {
-    return preImg(enc, reachable, Z, reachable, rule);
+    return preImages(reachable, Z);
 }
 
 // The markings with a successor outside Z are looked for only among those
@@ -35,7 +35,7 @@ BDD Evaluator::AX(const BDD& Z) {
     BDD some = EX(Z);
     if (some.IsZero())
         return some;
-    return some - preImg(enc, some, reachable - Z, reachable, rule);
+    return some - preImages(some, reachable - Z);
 }
 
 // The deadlocks, computed once however many EG and DeadL nodes ask for
@@ -64,11 +64,10 @@ BDD Evaluator::leastEX(const BDD& R, const BDD& L) {
 BDD Evaluator::leastAX(const BDD& R, const BDD& L) {
     if (R.IsZero())
         return R;
-    BDD C = preImg(enc, L - R, R, reachable, rule);     // candidates
+    BDD C = preImages(L - R, R);                        // candidates
     if (C.IsZero())
         return R;
-    std::optional<BDD> leaving =
-        preImgBySimpler(enc, C, reachable - R, reachable, rule);
+    std::optional<BDD> leaving = preImages.bySimpler(C, reachable - R);
     if (!leaving) {
         BDD outside = (reachable - R) * splitImg(enc, C);
         leaving = preImg(enc, C, outside);

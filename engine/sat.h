@@ -70,6 +70,7 @@ private:
     BDD deadlocks;                      // once asked for
     bool deadlocksKnown = false;
     Simpler rule;       // for the simpler functions of sets on reach
+    PreImageMemo preImages;     // for sets asked again
     // EGinf by its argument's node, for the whole run; the handles keep
     // the keyed nodes alive.
     std::unordered_map<int, std::pair<BDD, BDD>> infinitePart;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -213,16 +214,29 @@ TEST(Fixpoints, PreImgBySimplerFunctions) {
         sets.push_back(place);
         sets.push_back(!place);
         sets.push_back(!reach + sets[3]);
+        // one memo per rule, asked for every set twice (the second time
+        // from its terms, or those of a later set where the first went)
+        std::vector<std::unique_ptr<PreImageMemo>> memos;
+        for (const Simpler& rule : RULES)
+            memos.push_back(std::make_unique<PreImageMemo>(e, reach, rule));
         for (std::size_t i = 0; i < sets.size(); ++i) {
             SCOPED_TRACE("set " + std::to_string(i));
             const BDD& M = sets[i];
-            for (const BDD& within : {reach, reach - sets[4]}) {
+            for (const BDD& within :
+                 {reach, reach - sets[4], dd::bddZero(), reach}) {
                 BDD plain = preImg(e, within, M);
-                for (const Simpler& rule : RULES) {
+                for (std::size_t r = 0; r < std::size(RULES); ++r) {
+                    const Simpler& rule = RULES[r];
                     EXPECT_TRUE(preImg(e, within, M, reach, rule) == plain);
                     std::optional<BDD> found =
                         preImgBySimpler(e, within, M, reach, rule);
                     EXPECT_TRUE(!found || *found == plain);
+                    PreImageMemo& memo = *memos[r];
+                    found = memo.bySimpler(within, M);
+                    EXPECT_TRUE(!found || *found == plain);
+                    EXPECT_TRUE(memo(within, M) == plain);
+                    EXPECT_TRUE(memo(within, sets[0]) ==
+                                preImg(e, within, sets[0]));
                 }
             }
         }
