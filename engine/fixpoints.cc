@@ -115,7 +115,10 @@ private:
     // Where Z has a simpler function on reach, the pass chains that
     // function and L's (each term of a wide transition walks the whole set,
     // but only a small function is walked) within the work of image.h;
-    // on reach it holds the set that the pass makes.
+    // on reach it holds the set that the pass makes. Groups take the set's
+    // own terms, as in preImg by simpler functions (image.h), and so does
+    // every unit after the work is over. The order of the terms within a
+    // pass does not change the least fixpoint.
     BDD widePass(BDD Z, const BDD& L) {
         std::size_t u = 0;
         if (std::optional<BDD> G = simpler(Z, reach, rule)) {
@@ -123,16 +126,18 @@ private:
                 limit = {L, dd::simplify(L, reach)};
             const BDD& onReach = limit.second;
             dd::WorkLimit work(long(rule.work) * dd::packageNodes(Z));
-            for (; u < wide.size(); ++u) {
-                BDD term = preTerm(*G, enc.upward.steps[wide[u]], &work);
-                if (work.over())                // term may be short: it is
-                    break;                      // taken again below
-                *G += term * onReach;
+            for (; u < wide.size() && !work.over(); ++u) {
+                const Firing& f = enc.upward.steps[wide[u]];
+                if (!f.members)
+                    *G += preTerm(*G, f) * onReach;
             }
             Z = *G * reach;
         }
-        for (; u < wide.size(); ++u)
-            Z += preTerm(Z, enc.upward.steps[wide[u]]) * L;
+        for (std::size_t w = 0; w < wide.size(); ++w) {
+            const Firing& f = enc.upward.steps[wide[w]];
+            if (w >= u || f.members)
+                Z += preTerm(Z, f) * L;
+        }
         return Z;
     }
 

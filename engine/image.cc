@@ -12,8 +12,7 @@
 
 namespace {
 
-BDD groupTerms(const BDD& G, const Firing& f, bool predecessors,
-               dd::WorkLimit* work = nullptr);
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors);
 
 // The successors of M through one transition, unit or group.
 BDD successors(const BDD& M, const Firing& f) {
@@ -170,7 +169,7 @@ private:
         for (int r : f.reads)
             if (fixedRead && r <= fixedDown && readValue[r] == 0)
                 return dd::bddZero();
-        BDD R = predecessors ? preTerm(F, f, limit) : successors(F, f);
+        BDD R = predecessors ? preTerm(F, f) : successors(F, f);
         while (fixedRead && !R.IsZero() && dd::level(R) <= fixedDown)
             R = dd::high(R);
         return R;
@@ -268,21 +267,18 @@ private:
 
 // The members' images (or terms) of G, the set after the group's common
 // change: their union, taken into the parts of G where they lie low.
-BDD groupTerms(const BDD& G, const Firing& f, bool predecessors,
-               dd::WorkLimit* work) {
-    Chain chain(*f.members, predecessors);
-    chain.bound(work);
-    return chain.terms(G, 0, f.members->size());
+BDD groupTerms(const BDD& G, const Firing& f, bool predecessors) {
+    return Chain(*f.members, predecessors).terms(G, 0, f.members->size());
 }
 
 }  // namespace
 
-BDD preTerm(const BDD& M, const Firing& f, dd::WorkLimit* work) {
+BDD preTerm(const BDD& M, const Firing& f) {
     BDD R = M.AndAbstract(f.fired, f.both);
     if (R.IsZero())
         return R;
     R *= f.source;
-    return f.members ? groupTerms(R, f, true, work) : R;
+    return f.members ? groupTerms(R, f, true) : R;
 }
 
 BDD part(const BDD& G, int v, bool value) {

@@ -12,10 +12,7 @@
 // The predecessors of M through one transition, unit or group, before the
 // cut to reach: { m : pre marked, post minus pre empty, and firing ends in
 // M }.
-// Within a work limit, the term is complete only if the work is not over
-// after it.
-BDD preTerm(const BDD& M, const Firing& f,
-            dd::WorkLimit* work = nullptr);
+BDD preTerm(const BDD& M, const Firing& f);
 
 // G restricted to x[v] = value, for a level v at or above the top of G.
 BDD part(const BDD& G, int v, bool value);
