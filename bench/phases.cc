@@ -59,11 +59,11 @@ int timePhases(Checker& checker, const std::string& file) {
     std::string results;
     for (int j = 0; j < run.formulaCount(); ++j) {
         start = Clock::now();
-        BDD R = run.evaluate(j);
+        Satisfying R = run.evaluate(j);
         // what the verdict lines compute besides the set
-        std::string count = R.IsZero() ? "none" : dd::countText(R, places);
-        bool all = R == r.reach;
-        bool initial = R >= run.encoding().initialMarking;
+        std::string count = R.none() ? "none" : R.countText();
+        bool all = R.all();
+        bool initial = R.initially();
         std::string phase = "formula" + std::to_string(j + 1);
         row(phase.c_str(), since(start));
         results += "result" + std::to_string(j + 1) + "," + count +

@@ -296,6 +296,38 @@ std::string countText(const BDD& f, int nvars) {
     return text.empty() ? exactCountText(f, nvars) : text;
 }
 
+namespace {
+
+struct Minterms {
+    int nvars;
+    const std::function<void(const std::vector<char>&)>& visit;
+    std::vector<char> value;
+
+    // the assignments below level v of the function at node, above it the
+    // values set
+    void walk(int node, int v) {
+        if (node == 0)
+            return;
+        if (v == nvars) {
+            visit(value);
+            return;
+        }
+        bool skipped = levelOf(node, nvars) > v;
+        value[v] = 1;
+        walk(skipped ? node : bdd_high(node), v + 1);
+        value[v] = 0;
+        walk(skipped ? node : bdd_low(node), v + 1);
+    }
+};
+
+}  // namespace
+
+void forEachMinterm(const BDD& f, int nvars,
+                    const std::function<void(const std::vector<char>&)>& visit) {
+    Minterms m{nvars, visit, std::vector<char>(nvars, 0)};
+    m.walk(f.node(), 0);
+}
+
 // A complemented-edge package keeps the then-edge regular: the node of f is
 // that of not f, keyed by (variable, class of then, class of else, whether
 // else is complemented relative to then).
@@ -406,6 +438,8 @@ WiderCaches::~WiderCaches() {
     package.widerCaches = false;
     bdd_setcacheratio(CACHE_RATIO);
 }
+
+double log2Count(const BDD& f) { return bdd_satcountln(f.node()); }
 
 double memoryInUse() {
     bddStat s;

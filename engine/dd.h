@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace dd {
 
@@ -124,6 +125,11 @@ BDD ite(const BDD& f, const BDD& g, const BDD& h);
 // package. With care empty, any function.
 BDD simplify(const BDD& f, const BDD& care);
 
+// Calls visit once for each assignment of the first nvars variables that
+// satisfies f, with the values by level (1 true, 0 false).
+void forEachMinterm(const BDD& f, int nvars,
+                    const std::function<void(const std::vector<char>&)>& visit);
+
 // A key of four numbers (node numbers among them) for the hash tables that
 // walk diagrams.
 struct Key4 {
@@ -149,6 +155,10 @@ std::string countText(const BDD& f, int nvars);
 // The same text from a count made exact to the last unit; countText takes
 // it where its own 64-bit count cannot decide the text.
 std::string exactCountText(const BDD& f, int nvars);
+
+// The base-2 logarithm of the number of markings of a non-empty set, over
+// every variable: a size for choosing between algorithms, never printed.
+double log2Count(const BDD& f);
 
 // Nodes of a diagram as a package with complemented edges and one constant
 // node counts them: the classes {g, not g} among the subfunctions reachable

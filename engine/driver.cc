@@ -75,19 +75,19 @@ bool isDirectory(const std::string& name) {
     return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void verdict(const Run& run, int n, const BDD& R) {
+void verdict(const Run& run, int n, const Satisfying& R) {
     const char* label = run.checker().label();
-    if (R.IsZero()) {
+    if (R.none()) {
         std::printf("No marking satisfies %s%d so %s%d is FALSE!\n", label, n,
                     label, n);
         return;
     }
     std::printf("The number of markings satifying %s%d = %s\n", label, n,
-                dd::countText(R, run.model().placeCount()).c_str());
-    if (R == run.reachable().reach)
+                R.countText().c_str());
+    if (R.all())
         std::printf("All markings satisfy %s%d so %s%d is TRUE!\n", label, n,
                     label, n);
-    else if (R >= run.encoding().initialMarking)
+    else if (R.initially())
         std::printf("Some markings satisfy %s%d and %s%d is TRUE!\n", label,
                     n, label, n);
     else

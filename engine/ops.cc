@@ -4,6 +4,8 @@
 #include "ops.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -62,4 +64,32 @@ Op classify(const formula* f, bool knowledge) {
     if (twoChars(s, 'A', 'U'))
         return Op::AU;
     return Op::AG;
+}
+
+std::vector<const formula*> chain(const formula* f, bool viaRight) {
+    std::vector<const formula*> nodes;
+    for (; f; f = viaRight ? f->right : f->left)
+        nodes.push_back(f);
+    return nodes;
+}
+
+Proposition propositionOf(const Model& model, const formula* f) {
+    const std::vector<place>& p = model.places;
+    Proposition out;
+    if (!f->left && !f->right) {
+        for (int q = 0; q < model.placeCount(); ++q)
+            if (p[q].name == f->op) {
+                out.places.push_back(q);
+                break;
+            }
+        return out;
+    }
+    out.conj = f->right != nullptr;
+    std::unordered_set<std::string> names;
+    for (const formula* n : chain(f, out.conj))
+        names.insert(n->op);
+    for (int q = 0; q < model.placeCount(); ++q)
+        if (names.count(p[q].name))
+            out.places.push_back(q);
+    return out;
 }

@@ -3,6 +3,8 @@
 // read is present.
 #pragma once
 
+#include <vector>
+
 #include "model.h"
 
 enum class Op {
@@ -14,3 +16,18 @@ enum class Op {
 // EA, DA and CA only with knowledge (ctlkcheck), else their texts fall
 // through to the later tests.
 Op classify(const formula* f, bool knowledge);
+
+// A chain: the node, then the nodes reached through one link.
+std::vector<const formula*> chain(const formula* f, bool viaRight);
+
+// The places that a proposition node (Op::Prop) tests. A single place name
+// takes the first place of that name, in ascending place number; a
+// conjunction chain through right links, or a disjunction chain through
+// left links, takes every place whose name the chain names. Its set: the
+// markings with all of the places marked (conj) or some of them, and none
+// where no place matched.
+struct Proposition {
+    bool conj = true;
+    std::vector<int> places;
+};
+Proposition propositionOf(const Model& model, const formula* f);

@@ -3,24 +3,104 @@
 
 #include "run.h"
 
+#include <algorithm>
+
+#include "count.h"
 #include "image.h"
 
-Run::Run(Checker& checker) : program(checker) {}
+namespace {
+
+// The reachability loop goes marking by marking first while the diagrams
+// of its sets, built from the markings, cost at most this many steps
+// (markings times places); past it the loop is left to the diagrams.
+const double MARKING_BUILD_STEPS = 1 << 25;
+const Row MARKING_REACH_ROWS = 1 << 20;
+
+// The formulas are evaluated over markings one by one where reach has at
+// most this many markings, and a diagram of at least MARKING_NODES nodes
+// (below it the diagrams are cheap whatever the count).
+const double MARKING_ROWS_LOG2 = 23;
+const int MARKING_NODES = 1 << 12;
+
+}  // namespace
+
+Run::Run(Checker& checker, SetsAs w) : program(checker), way(w) {}
 
 bool Run::read(Scanner& in) { return program.read(in, net) && in.finish(); }
 
 void Run::order() { ordered = staticOrder(net); }
 
 void Run::encode() {
+    markingEvaluator.reset();
     evaluator.reset();
+    table.reset();
     enc.reset();
     session.emplace(net.placeCount());
     enc.emplace(::encode(net, ordered));
 }
 
 void Run::reach() {
-    reached = reachability(*enc);
-    evaluator.emplace(net, *enc, reached.reach, program.knowledge());
+    markingEvaluator.reset();
+    evaluator.reset();
+    table.reset();
+    bool markings = way != SetsAs::Diagrams &&
+                    !hasKnowledge(net, program.knowledge() != nullptr);
+    if (way != SetsAs::Diagrams) {
+        double places = std::max(1, net.placeCount());
+        Row limit = Row(std::min(double(MARKING_REACH_ROWS),
+                                 MARKING_BUILD_STEPS / places));
+        if (auto found = markingReachability(net, *enc, limit)) {
+            reached = std::move(found->figures);
+            table.emplace(std::move(found->table));
+        }
+    }
+    if (!table)
+        reached = reachability(*enc);
+    if (markings && way == SetsAs::Chosen)
+        markings = dd::packageNodes(reached.reach) >= MARKING_NODES &&
+                   dd::log2Count(reached.reach) <= MARKING_ROWS_LOG2;
+    if (markings) {
+        if (!table)
+            table.emplace(markingsOf(*enc, reached.reach));
+        std::vector<std::uint64_t> m(table->words(), 0);
+        for (int q = 0; q < net.placeCount(); ++q)
+            if (net.places[q].marked)
+                m[q >> 6] |= std::uint64_t(1) << (q & 63);
+        markingEvaluator.emplace(net, *table, table->find(m.data()));
+    } else {
+        evaluator.emplace(net, *enc, reached.reach, program.knowledge());
+    }
 }
 
-BDD Run::evaluate(int j) { return evaluator->satFormula(net.roots[j]); }
+Satisfying Run::evaluate(int j) {
+    if (markingEvaluator)
+        return Satisfying(*this, markingEvaluator->satFormula(net.roots[j]));
+    return Satisfying(*this, evaluator->satFormula(net.roots[j]));
+}
+
+Satisfying::Satisfying(const Run& r, BDD s) : run(r), set(std::move(s)) {}
+Satisfying::Satisfying(const Run& r, Rows s) : run(r), rows(std::move(s)) {}
+
+bool Satisfying::none() const { return rows ? rows->none() : set->IsZero(); }
+
+bool Satisfying::all() const {
+    return rows ? rows->members() == rows->size()
+                : *set == run.reached.reach;
+}
+
+bool Satisfying::initially() const {
+    return rows ? rows->has(run.markingEvaluator->initial())
+                : *set >= run.enc->initialMarking;
+}
+
+std::string Satisfying::countText() const {
+    if (rows)
+        return count::natText(count::Nat(1, rows->members()));
+    return dd::countText(*set, run.net.placeCount());
+}
+
+BDD Satisfying::diagram() const {
+    if (rows)
+        return diagramOf(*run.enc, *run.table, rows->list());
+    return *set;
+}

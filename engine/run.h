@@ -8,6 +8,8 @@
 
 #include "dd.h"
 #include "encode.h"
+#include "markings.h"
+#include "marksat.h"
 #include "model.h"
 #include "order.h"
 #include "reach.h"
@@ -29,9 +31,35 @@ public:
     virtual Knowledge* knowledge() { return nullptr; }
 };
 
+class Run;
+
+// The set of one formula as the report reads it: the markings of reach
+// that satisfy it, kept as a diagram or as rows of the table of reach.
+class Satisfying {
+public:
+    bool none() const;
+    bool all() const;                   // every marking of reach
+    bool initially() const;             // holds in the initial marking
+    std::string countText() const;      // its markings, as %g prints them
+    BDD diagram() const;                // built from the rows where kept so
+
+private:
+    friend class Run;
+    Satisfying(const Run& run, BDD set);
+    Satisfying(const Run& run, Rows set);
+    const Run& run;
+    std::optional<BDD> set;
+    std::optional<Rows> rows;
+};
+
+// How a run keeps its sets: as the run chooses, or always as diagrams, or
+// (the formulas of a run without knowledge operators) as markings one by
+// one; the tests hold the two ways together.
+enum class SetsAs { Chosen, Diagrams, Markings };
+
 class Run {
 public:
-    explicit Run(Checker& checker);
+    explicit Run(Checker& checker, SetsAs way = SetsAs::Chosen);
 
     // 1. the file, through the checker's reader, and the rest of the file
     //    for its bytes and size
@@ -44,7 +72,7 @@ public:
     // 4. the reachable markings
     void reach();
     // 5. formula j (from 0) as the set of reachable markings satisfying it
-    BDD evaluate(int j);
+    Satisfying evaluate(int j);
 
     Checker& checker() const { return program; }
     const Model& model() const { return net; }
@@ -52,9 +80,13 @@ public:
     const Order& variableOrder() const { return ordered; }
     const Encoding& encoding() const { return *enc; }
     const Reachable& reachable() const { return reached; }
+    // Whether the formulas are evaluated over markings one by one.
+    bool byMarkings() const { return markingEvaluator.has_value(); }
 
 private:
+    friend class Satisfying;
     Checker& program;
+    SetsAs way;
     Model net;
     Order ordered;
     // the session outlives every handle of the run: declared first, so
@@ -62,7 +94,9 @@ private:
     std::optional<dd::Session> session;
     std::optional<Encoding> enc;
     Reachable reached;
+    std::optional<MarkingTable> table;  // the reachable markings, if made
     std::optional<Evaluator> evaluator;
+    std::optional<MarkingEvaluator> markingEvaluator;
 };
 
 // Exit statuses of the symbolic checkers.

@@ -100,46 +100,22 @@ BDD Evaluator::AG(const BDD& R) {
     return reachable - leastEX(reachable - R, reachable);
 }
 
-namespace {
-
-// A chain: the node, then the nodes reached through one link.
-std::vector<const formula*> chain(const formula* f, bool viaRight) {
-    std::vector<const formula*> nodes;
-    for (; f; f = viaRight ? f->right : f->left)
-        nodes.push_back(f);
-    return nodes;
-}
-
-}  // namespace
-
 // Propositions: a single place name, a conjunction chain through right
 // links or a disjunction chain through left links. Place names are
 // compared in ascending place number; the first match decides a single
 // name, every match counts in a chain. The function of the places, without
 // reach: nothing where no name matches.
 BDD Evaluator::placesOf(const formula* f) {
-    const std::vector<place>& p = net.places;
-    if (!f->left && !f->right) {
-        for (int q = 0; q < net.placeCount(); ++q)
-            if (p[q].name == f->op)
-                return enc.placeVar(q);
+    Proposition p = propositionOf(net, f);
+    if (p.places.empty())                       // no name matched
         return dd::bddZero();
-    }
-    bool conj = f->right != nullptr;
-    std::unordered_set<std::string> names;
-    for (const formula* n : chain(f, conj))
-        names.insert(n->op);
-    BDD c = conj ? dd::bddOne() : dd::bddZero();
-    for (int q = 0; q < net.placeCount(); ++q) {
-        if (!names.count(p[q].name))
-            continue;
-        if (conj)
+    BDD c = p.conj ? dd::bddOne() : dd::bddZero();
+    for (int q : p.places) {
+        if (p.conj)
             c *= enc.placeVar(q);
         else
             c += enc.placeVar(q);
     }
-    if (conj && c == dd::bddOne())              // no name matched
-        return dd::bddZero();
     return c;
 }
 

@@ -82,12 +82,13 @@ int fuzzRun(const std::uint8_t* data, std::size_t size) {
                 std::to_string(explicitCount));
     std::size_t figures = markings.size() + run.reachable().maxNodes;
     for (int j = 0; j < run.formulaCount(); ++j) {
-        BDD R = run.evaluate(j);
-        if (!(reach >= R))
+        Satisfying R = run.evaluate(j);
+        if (!(reach >= R.diagram()))
             finding("formula " + std::to_string(j + 1) +
                     " holds in a marking outside reach");
-        figures += dd::countText(R, places).size();
-        figures += (R == reach) + (R >= initial);
+        if (!R.none())
+            figures += R.countText().size();
+        figures += R.all() + R.initially();
     }
     figures += std::size_t(dd::memoryInUse());
     sink = figures;

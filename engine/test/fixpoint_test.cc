@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "fixpoints.h"
 #include "fixture.h"
 #include "image.h"
+#include "markings.h"
 
 namespace {
 
@@ -458,6 +460,149 @@ TEST(Propositions, EqualTheMarkingsThatSatisfyThem) {
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE("formula " + std::to_string(j));
             EXPECT_TRUE(net.sat(j) == net.setOf(expected[j]));
+        }
+    }
+}
+
+// The reachability loop marking by marking visits the sets of the loop
+// over diagrams: the same reach, node count and passes.
+TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        Net net(netOf(seed), SetsAs::Diagrams);
+        Reachable byDiagrams = reachability(net.enc());
+        std::optional<MarkingReach> byMarkings =
+            markingReachability(net.model(), net.enc(), 1 << 20);
+        ASSERT_TRUE(byMarkings.has_value());
+        EXPECT_TRUE(byMarkings->figures.reach == byDiagrams.reach);
+        EXPECT_EQ(byMarkings->figures.maxNodes, byDiagrams.maxNodes);
+        EXPECT_EQ(byMarkings->figures.passes, byDiagrams.passes);
+        Markings reached = ExplicitNet::of(net.model()).reachable();
+        EXPECT_EQ(byMarkings->table.size(), reached.size());
+        // and back: the markings of the diagram, and its diagram again
+        MarkingTable table = markingsOf(net.enc(), byDiagrams.reach);
+        EXPECT_EQ(table.size(), reached.size());
+        std::vector<Row> rows;
+        for (Row i = 0; i < table.size(); ++i)
+            rows.push_back(i);
+        EXPECT_TRUE(diagramOf(net.enc(), table, rows) == byDiagrams.reach);
+        // a limit below the count leaves the loop to the diagrams
+        if (reached.size() > 1)
+            EXPECT_FALSE(markingReachability(net.model(), net.enc(),
+                                             Row(reached.size() - 1)));
+    }
+}
+
+// Random formulas of every operator over the nets above, shared nodes
+// among them.
+struct Formulas {
+    Formulas(int places, unsigned seed) : n(places), rng(seed) {}
+
+    std::string formula(int depth) {
+        rows.str("");
+        count = 0;
+        grow(depth);
+        return rows.str();
+    }
+
+private:
+    int below(int k) { return int(rng() % unsigned(k)); }
+
+    int add(const std::string& op, int left, int right) {
+        rows << ++count << " " << op << " " << left << " " << right << " ";
+        return count;
+    }
+
+    // p<n> names no place
+    int name(int left = 0, int right = 0) {
+        return add("p" + std::to_string(below(n + 1)), left, right);
+    }
+
+    int grow(int depth) {
+        if (count > 0 && below(6) == 0)
+            return 1 + below(count);            // a shared node
+        if (depth == 0 || below(5) == 0) {
+            switch (below(6)) {
+            case 0: return add("true", 0, 0);
+            case 1: return add("DeadL", 0, 0);
+            case 2: return name(0, name());     // a conjunction of names
+            case 3: return name(name(), 0);     // a disjunction
+            default: return name();
+            }
+        }
+        static const char* unary[] = {"not", "EX", "AX", "EG", "EF", "AF",
+                                      "AG"};
+        static const char* binary[] = {"and", "or", "Rarrow", "EU", "AU"};
+        int k = below(13);
+        if (k < 7)
+            return add(unary[k], 0, grow(depth - 1));
+        if (k == 7) {                           // AND x (AND y 0)
+            int last = add("AND", grow(depth - 1), 0);
+            int x = grow(depth - 1);
+            return add("AND", x, last);
+        }
+        int right = grow(depth - 1), left = grow(depth - 1);
+        return add(binary[k % 5], left, right);
+    }
+
+    int n;
+    std::mt19937 rng;
+    std::ostringstream rows;
+    int count = 0;
+};
+
+// What a run makes of each formula: the set and the figures the report
+// prints of it.
+struct Judged {
+    Markings set;
+    bool none, all, initially;
+    std::string count;
+
+    bool operator==(const Judged& b) const {
+        return set == b.set && none == b.none && all == b.all &&
+               initially == b.initially && count == b.count;
+    }
+};
+
+std::vector<Judged> judged(Net& net, int formulas) {
+    Markings reached = ExplicitNet::of(net.model()).reachable();
+    std::vector<Judged> out;
+    for (int j = 0; j < formulas; ++j) {
+        Satisfying R = net.run().evaluate(j);
+        BDD d = R.diagram();
+        Judged x{{}, R.none(), R.all(), R.initially(),
+                 R.none() ? "" : R.countText()};
+        for (Marking m : reached)
+            if (!(d * net.setOf({m})).IsZero())
+                x.set.insert(m);
+        out.push_back(x);
+    }
+    return out;
+}
+
+// The evaluator over markings one by one against the one over diagrams.
+TEST(MarkingSets, EvaluatorEqualsTheDiagrams) {
+    for (int seed = 0; seed < NETS; ++seed) {
+        SCOPED_TRACE("net " + std::to_string(seed));
+        std::string text = netOf(seed);
+        int places = Net(text).model().placeCount();
+        Formulas gen(places, unsigned(seed));
+        for (int round = 0; round < 2; ++round) {
+            std::string files = text;
+            for (int j = 0; j < 3; ++j)
+                files += "F latter_formula\n" + gen.formula(2 + round * 2) +
+                         (j < 2 ? "\n#\n" : "\n@\n");
+            SCOPED_TRACE(files);
+            Net byDiagrams(files, SetsAs::Diagrams);
+            ASSERT_FALSE(byDiagrams.run().byMarkings());
+            std::vector<Judged> expected = judged(byDiagrams, 3);
+            Net byMarkings(files, SetsAs::Markings);
+            ASSERT_TRUE(byMarkings.run().byMarkings());
+            std::vector<Judged> found = judged(byMarkings, 3);
+            for (int j = 0; j < 3; ++j) {
+                SCOPED_TRACE("formula " + std::to_string(j));
+                EXPECT_TRUE(found[j] == expected[j]);
+            }
         }
     }
 }

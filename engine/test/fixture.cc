@@ -38,10 +38,10 @@ std::string refusalOf(Checker& checker, const std::string& text) {
     return readInto(run, text);
 }
 
-Net::Net(const std::string& text) : Net(text, sections) {}
+Net::Net(const std::string& text, SetsAs way) : Net(text, sections, way) {}
 
-Net::Net(const std::string& text, Checker& checker)
-    : built(new Run(checker)) {
+Net::Net(const std::string& text, Checker& checker, SetsAs way)
+    : built(new Run(checker, way)) {
     EXPECT_EQ(readInto(*built, text), "");
     built->order();
     built->encode();

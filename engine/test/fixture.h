@@ -28,14 +28,15 @@ class Net {
 public:
     // Reads text and builds the order, the encoding and reach; a refused
     // text fails the calling test.
-    explicit Net(const std::string& text);
-    Net(const std::string& text, Checker& checker);
+    explicit Net(const std::string& text, SetsAs way = SetsAs::Chosen);
+    Net(const std::string& text, Checker& checker,
+        SetsAs way = SetsAs::Chosen);
 
     Run& run() { return *built; }
     const Model& model() const { return built->model(); }
     const Encoding& enc() const { return built->encoding(); }
     const BDD& reach() const { return built->reachable().reach; }
-    BDD sat(int j) { return built->evaluate(j); }
+    BDD sat(int j) { return built->evaluate(j).diagram(); }
 
     // The marking in which exactly the named places are marked.
     BDD marking(const std::set<std::string>& marked) const;

@@ -1,0 +1,229 @@
+// markings.cc: the reachability loop marking by marking, and the diagrams
+// of sets of markings. Takes the model and its encoding; leaves a table of
+// the reachable markings with the loop's figures.
+
+#include "markings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+void setBit(std::uint64_t* row, int q) { row[q >> 6] |= std::uint64_t(1) << (q & 63); }
+void clearBit(std::uint64_t* row, int q) {
+    row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
+}
+bool bit(const std::uint64_t* row, int q) { return row[q >> 6] >> (q & 63) & 1; }
+
+}  // namespace
+
+MarkingTable::MarkingTable(int places)
+    : placeCount(places), width(std::max(1, (places + 63) / 64)),
+      slots(16, NONE) {}
+
+std::size_t MarkingTable::slotOf(const std::uint64_t* marking) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int w = 0; w < width; ++w)
+        h = mix(h ^ marking[w]) + 0x9E3779B97F4A7C15ull;
+    return std::size_t(h) & (slots.size() - 1);
+}
+
+Row MarkingTable::find(const std::uint64_t* marking) const {
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t s = slotOf(marking);; s = (s + 1) & mask) {
+        Row r = slots[s];
+        if (r == NONE)
+            return NONE;
+        if (std::memcmp(row(r), marking, width * sizeof(std::uint64_t)) == 0)
+            return r;
+    }
+}
+
+std::pair<Row, bool> MarkingTable::insert(const std::uint64_t* marking) {
+    if (2 * (std::size_t(count) + 1) > slots.size())
+        rehash();
+    std::size_t mask = slots.size() - 1;
+    std::size_t s = slotOf(marking);
+    for (;; s = (s + 1) & mask) {
+        Row r = slots[s];
+        if (r == NONE)
+            break;
+        if (std::memcmp(row(r), marking, width * sizeof(std::uint64_t)) == 0)
+            return {r, false};
+    }
+    bits.insert(bits.end(), marking, marking + width);
+    slots[s] = count;
+    return {count++, true};
+}
+
+void MarkingTable::rehash() {
+    std::vector<Row> old(slots.size() * 2, NONE);
+    slots.swap(old);
+    std::size_t mask = slots.size() - 1;
+    for (Row r = 0; r < count; ++r) {
+        std::size_t s = slotOf(row(r));
+        while (slots[s] != NONE)
+            s = (s + 1) & mask;
+        slots[s] = r;
+    }
+}
+
+std::size_t MarkingTable::bytes() const {
+    return bits.capacity() * sizeof(std::uint64_t) +
+           slots.capacity() * sizeof(Row);
+}
+
+namespace {
+
+// One pass of the loop over its own markings: the frontier, then what the
+// transitions add to it in file order, each transition taking the markings
+// that the ones before it left. Where a place is marked, for the
+// transitions that need it.
+struct Pass {
+    std::vector<Row> rows;
+    std::vector<std::vector<std::uint32_t>> byPlace;    // positions in rows
+
+    void add(const MarkingTable& table, Row r) {
+        const std::uint64_t* m = table.row(r);
+        std::uint32_t position = std::uint32_t(rows.size());
+        rows.push_back(r);
+        for (int w = 0; w < table.words(); ++w)
+            for (std::uint64_t b = m[w]; b; b &= b - 1)
+                byPlace[64 * w + __builtin_ctzll(b)].push_back(position);
+    }
+};
+
+}  // namespace
+
+// reach and the frontier as in reachability(e): the frontier's chained
+// images in file order, the new markings joined to reach, the node count
+// of reach taken at the start of every pass, until a pass adds nothing.
+std::optional<MarkingReach> markingReachability(const Model& model,
+                                                const Encoding& e,
+                                                Row maxMarkings) {
+    int P = model.placeCount();
+    MarkingReach out{MarkingTable(P), Reachable()};
+    MarkingTable& table = out.table;
+    Reachable& r = out.figures;
+    std::vector<std::uint64_t> m(table.words(), 0);
+    for (int q = 0; q < P; ++q)
+        if (model.places[q].marked)
+            setBit(m.data(), q);
+    table.insert(m.data());
+    std::vector<char> inReach{1};
+    std::vector<std::uint32_t> stamp{0};        // the pass that took it
+    std::vector<Row> frontier{0};
+    r.reach = e.initialMarking;
+    for (std::uint32_t pass = 1;; ++pass) {
+        ++r.passes;
+        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
+        Pass now;
+        now.byPlace.assign(P, {});
+        for (Row f : frontier) {
+            stamp[f] = pass;
+            now.add(table, f);
+        }
+        for (const transition& t : model.transitions) {
+            std::size_t n = now.rows.size();
+            // the markings with the pre place marked least often
+            const std::vector<std::uint32_t>* candidates = nullptr;
+            for (int q : t.pre)
+                if (!candidates || now.byPlace[q].size() < candidates->size())
+                    candidates = &now.byPlace[q];
+            std::size_t k = candidates ? candidates->size() : n;
+            for (std::size_t i = 0; i < k; ++i) {
+                std::size_t position = candidates ? (*candidates)[i] : i;
+                if (position >= n)
+                    break;
+                const std::uint64_t* from = table.row(now.rows[position]);
+                bool enabled = true;
+                for (int q : t.pre)
+                    enabled = enabled && bit(from, q);
+                if (!enabled)
+                    continue;
+                std::copy(from, from + table.words(), m.begin());
+                for (int q : t.pre)
+                    clearBit(m.data(), q);
+                for (int q : t.post)
+                    setBit(m.data(), q);
+                auto [to, added] = table.insert(m.data());
+                if (added) {
+                    if (table.size() > maxMarkings)
+                        return std::nullopt;
+                    inReach.push_back(0);
+                    stamp.push_back(0);
+                }
+                if (stamp[to] != pass) {
+                    stamp[to] = pass;
+                    now.add(table, to);
+                }
+            }
+        }
+        std::vector<Row> fresh;                 // new only
+        for (Row x : now.rows)
+            if (!inReach[x]) {
+                inReach[x] = 1;
+                fresh.push_back(x);
+            }
+        if (fresh.empty())                      // done?
+            return out;
+        r.reach += diagramOf(e, table, fresh);
+        frontier = std::move(fresh);
+    }
+}
+
+namespace {
+
+struct Builder {
+    const Encoding& e;
+    const MarkingTable& table;
+    std::vector<int> placeAt;           // level -> place
+
+    // the diagram of rows [first, last), all alike above level v
+    BDD build(Row* first, Row* last, int v) const {
+        if (first == last)
+            return dd::bddZero();
+        if (v == int(placeAt.size()))
+            return dd::bddOne();
+        int q = placeAt[v];
+        Row* middle = std::partition(first, last,
+                                     [&](Row r) { return table.marked(r, q); });
+        BDD high = build(first, middle, v + 1);
+        BDD low = build(middle, last, v + 1);
+        return dd::ite(e.var[v], high, low);
+    }
+};
+
+}  // namespace
+
+BDD diagramOf(const Encoding& e, const MarkingTable& table,
+              std::vector<Row> rows) {
+    Builder b{e, table, std::vector<int>(e.level.size())};
+    for (int q = 0; q < int(e.level.size()); ++q)
+        b.placeAt[e.level[q]] = q;
+    return b.build(rows.data(), rows.data() + rows.size(), 0);
+}
+
+MarkingTable markingsOf(const Encoding& e, const BDD& set) {
+    int P = int(e.level.size());
+    MarkingTable table(P);
+    std::vector<int> placeAt(P);
+    for (int q = 0; q < P; ++q)
+        placeAt[e.level[q]] = q;
+    std::vector<std::uint64_t> m(table.words());
+    dd::forEachMinterm(set, P, [&](const std::vector<char>& value) {
+        std::fill(m.begin(), m.end(), 0);
+        for (int v = 0; v < P; ++v)
+            if (value[v])
+                setBit(m.data(), placeAt[v]);
+        table.insert(m.data());
+    });
+    return table;
+}

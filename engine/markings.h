@@ -1,0 +1,68 @@
+// markings.h: markings one by one, for nets whose reachable markings are
+// few while their diagrams are large (a few thousand markings of thousands
+// of places, where nearly every marking is a path of its own through the
+// order). The loop below visits the sets of the reachability loop marking
+// by marking; the sets that are measured are built as diagrams from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "encode.h"
+#include "model.h"
+#include "reach.h"
+
+using Row = std::uint32_t;              // the index of a marking in a table
+
+// Markings as rows of bits (place q at bit q of the row), each kept once,
+// found by its bits.
+class MarkingTable {
+public:
+    static const Row NONE = UINT32_MAX;
+
+    explicit MarkingTable(int places = 0);
+
+    int places() const { return placeCount; }
+    int words() const { return width; }
+    Row size() const { return count; }
+    const std::uint64_t* row(Row i) const { return &bits[std::size_t(i) * width]; }
+    bool marked(Row i, int q) const { return row(i)[q >> 6] >> (q & 63) & 1; }
+
+    // The index of these bits, and whether they were added now.
+    std::pair<Row, bool> insert(const std::uint64_t* marking);
+    // The index of these bits, or NONE.
+    Row find(const std::uint64_t* marking) const;
+    // Bytes the table holds.
+    std::size_t bytes() const;
+
+private:
+    std::size_t slotOf(const std::uint64_t* marking) const;
+    void rehash();
+
+    int placeCount;
+    int width;                          // 64-bit words per row
+    Row count = 0;
+    std::vector<std::uint64_t> bits;
+    std::vector<Row> slots;             // open addressing; NONE is free
+};
+
+// The reachability loop's sets, marking by marking, with the figures of
+// the loop: reach, maxNodes and passes are those of reachability(e).
+// None when the markings found pass maxMarkings: the loop is left to the
+// diagrams.
+struct MarkingReach {
+    MarkingTable table;                 // exactly the reachable markings
+    Reachable figures;
+};
+std::optional<MarkingReach> markingReachability(const Model& model,
+                                                const Encoding& e,
+                                                Row maxMarkings);
+
+// The diagram of some rows of a table.
+BDD diagramOf(const Encoding& e, const MarkingTable& table,
+              std::vector<Row> rows);
+
+// The markings of a set, each once.
+MarkingTable markingsOf(const Encoding& e, const BDD& set);

@@ -1,0 +1,363 @@
+// marksat.cc: the CTL evaluator over markings one by one. Takes a table of
+// exactly the reachable markings; every result is a set of its rows. Each
+// operator is the set of sat.cc:
+//   EX(Z) = the markings with a step into Z
+//   AX(Z) = EX(Z) minus EX(reach minus Z): a step, and every step into Z
+//   dead  = reach minus EX(reach)
+//   EU(L, R) = least Z with Z = R union (EX(Z) intersect L)
+//   AU(L, R) = least Z with Z = R union (AX(Z) intersect L)
+//   EG(R) = greatest W with W = R intersect (dead union EX(W))
+// each made in one sweep over the steps: a marking joins a least fixpoint
+// when its last step out of it is answered, and leaves EG's set when its
+// last step within it is gone.
+
+#include "marksat.h"
+
+#include <algorithm>
+
+Rows::Rows(Row size, bool full)
+    : count(size), bits((std::size_t(size) + 63) / 64, full ? ~0ull : 0) {
+    if (full && size % 64)
+        bits.back() = (std::uint64_t(1) << (size % 64)) - 1;
+}
+
+std::uint64_t Rows::members() const {
+    std::uint64_t n = 0;
+    for (std::uint64_t w : bits)
+        n += __builtin_popcountll(w);
+    return n;
+}
+
+bool Rows::none() const {
+    for (std::uint64_t w : bits)
+        if (w)
+            return false;
+    return true;
+}
+
+Rows Rows::operator*(const Rows& b) const {
+    Rows r = *this;
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        r.bits[w] &= b.bits[w];
+    return r;
+}
+
+Rows Rows::operator+(const Rows& b) const {
+    Rows r = *this;
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        r.bits[w] |= b.bits[w];
+    return r;
+}
+
+Rows Rows::operator-(const Rows& b) const {
+    Rows r = *this;
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        r.bits[w] &= ~b.bits[w];
+    return r;
+}
+
+std::vector<Row> Rows::list() const {
+    std::vector<Row> out;
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        for (std::uint64_t b = bits[w]; b; b &= b - 1)
+            out.push_back(Row(64 * w + __builtin_ctzll(b)));
+    return out;
+}
+
+namespace {
+
+void setBit(std::uint64_t* row, int q) { row[q >> 6] |= std::uint64_t(1) << (q & 63); }
+void clearBit(std::uint64_t* row, int q) {
+    row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
+}
+bool bit(const std::uint64_t* row, int q) { return row[q >> 6] >> (q & 63) & 1; }
+
+// Each step once in each direction: by the first row, then by the second.
+void compressed(std::vector<std::uint64_t>& start, std::vector<Row>& to,
+                Row rows, const std::vector<std::pair<Row, Row>>& steps) {
+    start.assign(std::size_t(rows) + 1, 0);
+    for (const auto& s : steps)
+        ++start[s.first + 1];
+    for (Row i = 0; i < rows; ++i)
+        start[i + 1] += start[i];
+    std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
+    to.resize(steps.size());
+    for (const auto& s : steps)
+        to[next[s.first]++] = s.second;
+}
+
+}  // namespace
+
+MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
+    const Row n = reach.size();
+    int P = model.placeCount();
+    // each transition under one of its pre places, those without any apart
+    std::vector<std::vector<int>> byPre(P);
+    std::vector<int> always;
+    std::vector<std::vector<int>> filled(model.transitionCount());
+    for (int t = 0; t < model.transitionCount(); ++t) {
+        const transition& tr = model.transitions[t];
+        if (tr.pre.empty())
+            always.push_back(t);
+        else
+            byPre[tr.pre.front()].push_back(t);
+        for (int q : tr.post)
+            if (std::find(tr.pre.begin(), tr.pre.end(), q) == tr.pre.end())
+                filled[t].push_back(q);
+    }
+    std::vector<std::pair<Row, Row>> steps;     // (i, j): i -> j
+    std::vector<std::uint64_t> m(reach.words());
+    std::vector<Row> to;
+    auto take = [&](Row i, int t) {
+        const std::uint64_t* from = reach.row(i);
+        const transition& tr = model.transitions[t];
+        for (int q : tr.pre)
+            if (!bit(from, q))
+                return;
+        for (int q : filled[t])
+            if (bit(from, q))
+                return;
+        std::copy(from, from + reach.words(), m.begin());
+        for (int q : tr.pre)
+            clearBit(m.data(), q);
+        for (int q : tr.post)
+            setBit(m.data(), q);
+        Row j = reach.find(m.data());
+        if (j != MarkingTable::NONE)            // always: reach is closed
+            to.push_back(j);
+    };
+    for (Row i = 0; i < n; ++i) {
+        to.clear();
+        const std::uint64_t* from = reach.row(i);
+        for (int w = 0; w < reach.words(); ++w)
+            for (std::uint64_t b = from[w]; b; b &= b - 1)
+                for (int t : byPre[64 * w + __builtin_ctzll(b)])
+                    take(i, t);
+        for (int t : always)
+            take(i, t);
+        std::sort(to.begin(), to.end());
+        to.erase(std::unique(to.begin(), to.end()), to.end());
+        for (Row j : to)
+            steps.emplace_back(i, j);
+    }
+    compressed(succStart, succs, n, steps);
+    for (auto& s : steps)
+        std::swap(s.first, s.second);
+    compressed(predStart, preds, n, steps);
+}
+
+MarkingEvaluator::MarkingEvaluator(const Model& model,
+                                   const MarkingTable& table, Row initial)
+    : net(model), markings(table), start(initial), graph(model, table),
+      reach(table.size(), true) {}
+
+Rows MarkingEvaluator::EX(const Rows& Z) const {
+    Rows out(reach.size(), false);
+    for (Row j : Z.list())
+        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
+             ++k)
+            out.add(graph.preds[k]);
+    return out;
+}
+
+Rows MarkingEvaluator::AX(const Rows& Z) const {
+    Rows out(reach.size(), false);
+    for (Row i = 0; i < reach.size(); ++i) {
+        std::uint64_t a = graph.succStart[i], b = graph.succStart[i + 1];
+        bool all = a < b;
+        for (std::uint64_t k = a; all && k < b; ++k)
+            all = Z.has(graph.succs[k]);
+        if (all)
+            out.add(i);
+    }
+    return out;
+}
+
+Rows MarkingEvaluator::dead() const {
+    Rows out(reach.size(), false);
+    for (Row i = 0; i < reach.size(); ++i)
+        if (graph.outDegree(i) == 0)
+            out.add(i);
+    return out;
+}
+
+// Backwards from R through the steps, within L.
+Rows MarkingEvaluator::EU(const Rows& L, const Rows& R) const {
+    Rows Z = R;
+    std::vector<Row> work = R.list();
+    while (!work.empty()) {
+        Row j = work.back();
+        work.pop_back();
+        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
+             ++k) {
+            Row i = graph.preds[k];
+            if (L.has(i) && !Z.has(i)) {
+                Z.add(i);
+                work.push_back(i);
+            }
+        }
+    }
+    return Z;
+}
+
+// A marking of L with a step joins once each of its steps leads into the
+// set: its count of steps still outside falls to zero.
+Rows MarkingEvaluator::AU(const Rows& L, const Rows& R) const {
+    Rows Z = R;
+    std::vector<std::uint32_t> outside(reach.size(), 0);
+    for (Row i : (L - R).list())
+        outside[i] = std::uint32_t(graph.outDegree(i));
+    std::vector<Row> work = R.list();
+    while (!work.empty()) {
+        Row j = work.back();
+        work.pop_back();
+        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
+             ++k) {
+            Row i = graph.preds[k];
+            if (outside[i] > 0 && --outside[i] == 0 && !Z.has(i)) {
+                Z.add(i);
+                work.push_back(i);
+            }
+        }
+    }
+    return Z;
+}
+
+// A marking of R that is no deadlock leaves once none of its steps stays
+// within the set.
+Rows MarkingEvaluator::EG(const Rows& R) const {
+    Rows W = R;
+    std::vector<std::uint32_t> within(reach.size(), 0);
+    std::vector<Row> work;
+    for (Row i : R.list()) {
+        if (graph.outDegree(i) == 0)
+            continue;
+        for (std::uint64_t k = graph.succStart[i]; k < graph.succStart[i + 1];
+             ++k)
+            within[i] += R.has(graph.succs[k]);
+        if (within[i] == 0) {
+            W.remove(i);
+            work.push_back(i);
+        }
+    }
+    while (!work.empty()) {
+        Row j = work.back();
+        work.pop_back();
+        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
+             ++k) {
+            Row i = graph.preds[k];
+            if (W.has(i) && --within[i] == 0) {
+                W.remove(i);
+                work.push_back(i);
+            }
+        }
+    }
+    return W;
+}
+
+Rows MarkingEvaluator::proposition(const formula* f) const {
+    Proposition p = propositionOf(net, f);
+    Rows out(reach.size(), false);
+    if (p.places.empty())
+        return out;
+    for (Row i = 0; i < reach.size(); ++i) {
+        bool all = true, some = false;
+        for (int q : p.places) {
+            bool on = markings.marked(i, q);
+            all = all && on;
+            some = some || on;
+        }
+        if (p.conj ? all : some)
+            out.add(i);
+    }
+    return out;
+}
+
+Rows MarkingEvaluator::evaluate(const formula* f) {
+    Op op = classify(f, false);
+    switch (op) {
+    case Op::True:
+        return reach;
+    case Op::Prop:
+        return proposition(f);
+    case Op::AndChain: {
+        Rows c = reach;
+        for (const formula* n : chain(f, true)) {
+            if (c.none())
+                break;
+            c = c * Sat(n->left);
+        }
+        return c;
+    }
+    case Op::DeadL:
+        return dead();
+    default:
+        break;
+    }
+    Rows R = Sat(f->right);                     // right before left
+    switch (op) {
+    case Op::Not:
+        return reach - R;
+    case Op::EX:
+        return EX(R);
+    case Op::AX:
+        return AX(R);
+    case Op::EG:
+        return EG(R);
+    case Op::EF:
+        return EU(reach, R);
+    case Op::AF:
+        return AU(reach, R);
+    case Op::AG:
+        return reach - EU(reach, reach - R);
+    default:
+        break;
+    }
+    // the right operand alone gives the set: the left one is not evaluated
+    bool decided = (op == Op::And && R.none()) ||
+                   ((op == Op::EU || op == Op::AU) &&
+                    (R.none() || R == reach)) ||
+                   ((op == Op::Or || op == Op::Rarrow) && R == reach);
+    if (decided)
+        return R;
+    Rows L = Sat(f->left);
+    switch (op) {
+    case Op::And:
+        return L * R;
+    case Op::Or:
+        return L + R;
+    case Op::Rarrow:
+        return (reach - L) + R;
+    case Op::EU:
+        return EU(L, R);
+    case Op::AU:
+        return AU(L, R);
+    default:
+        return Rows(reach.size(), false);   // every operator is handled above
+    }
+}
+
+Rows MarkingEvaluator::Sat(const formula* f) {
+    auto found = memo.find(f);
+    if (found != memo.end())
+        return found->second;
+    Rows value = evaluate(f);
+    memo.emplace(f, value);
+    return value;
+}
+
+Rows MarkingEvaluator::satFormula(const formula* root) {
+    memo.clear();
+    Rows result = Sat(root);
+    memo.clear();
+    return result;
+}
+
+bool hasKnowledge(const Model& model, bool knowledge) {
+    for (const auto& n : model.nodes) {
+        Op op = classify(n.get(), knowledge);
+        if (op == Op::K || op == Op::EA || op == Op::DA || op == Op::CA)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,86 @@
+// marksat.h: the CTL evaluator over the reachable markings one by one, for
+// the runs whose markings are few for their diagrams. It gives the sets of
+// the evaluator of sat.h (the differential tests hold the two together on
+// random nets), with successors, paths and deadlocks those of preImg.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "markings.h"
+#include "model.h"
+#include "ops.h"
+
+// A set of rows of a table: one bit per row.
+class Rows {
+public:
+    Rows() = default;
+    Rows(Row size, bool full);
+
+    Row size() const { return count; }
+    bool has(Row i) const { return bits[i >> 6] >> (i & 63) & 1; }
+    void add(Row i) { bits[i >> 6] |= std::uint64_t(1) << (i & 63); }
+    void remove(Row i) { bits[i >> 6] &= ~(std::uint64_t(1) << (i & 63)); }
+    std::uint64_t members() const;
+    bool none() const;
+    bool operator==(const Rows& b) const { return bits == b.bits; }
+    Rows operator*(const Rows& b) const;        // intersection
+    Rows operator+(const Rows& b) const;        // union
+    Rows operator-(const Rows& b) const;        // difference
+    // The rows, in ascending order.
+    std::vector<Row> list() const;
+
+private:
+    Row count = 0;
+    std::vector<std::uint64_t> bits;
+};
+
+// The steps of preImg between reachable markings: i -> j when preImg({j})
+// holds i, that is when some transition t has its pre places marked in i
+// and its post places outside pre empty, and firing t from i gives j.
+struct MarkingGraph {
+    std::vector<std::uint64_t> predStart, succStart;    // by row, and one more
+    std::vector<Row> preds, succs;
+
+    MarkingGraph(const Model& model, const MarkingTable& reach);
+    std::uint64_t outDegree(Row i) const {
+        return succStart[i + 1] - succStart[i];
+    }
+};
+
+// The formulas' sets over a table of exactly the reachable markings.
+// Without knowledge operators: a run that has them keeps the diagrams.
+class MarkingEvaluator {
+public:
+    MarkingEvaluator(const Model& model, const MarkingTable& reach,
+                     Row initial);
+
+    // The markings of reach that satisfy the formula at root.
+    Rows satFormula(const formula* root);
+
+    const MarkingTable& table() const { return markings; }
+    Row initial() const { return start; }
+
+private:
+    Rows Sat(const formula* f);
+    Rows evaluate(const formula* f);
+    Rows proposition(const formula* f) const;
+    Rows EX(const Rows& Z) const;
+    Rows AX(const Rows& Z) const;
+    Rows dead() const;
+    Rows EU(const Rows& L, const Rows& R) const;
+    Rows AU(const Rows& L, const Rows& R) const;
+    Rows EG(const Rows& R) const;
+
+    const Model& net;
+    const MarkingTable& markings;
+    Row start;
+    MarkingGraph graph;
+    Rows reach;
+    std::unordered_map<const formula*, Rows> memo;  // this formula's nodes
+};
+
+// Whether some formula node of the model is a knowledge operator.
+bool hasKnowledge(const Model& model, bool knowledge);
