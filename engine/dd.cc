@@ -223,35 +223,90 @@ int levelOf(int node, int nvars) {
     return node < 2 ? nvars : bdd_var2level(bdd_var(node));
 }
 
+// A table from keys to values, open addressing with linear probing: the
+// walks below visit millions of nodes, and a node-based map spends most of
+// their time allocating.
+template <class Key, class T, class Hash>
+class FlatMap {
+public:
+    explicit FlatMap(Key empty) : free(empty), keys(1024, empty), values(1024) {}
+
+    // The value of key, or null.
+    T* find(const Key& key) {
+        for (std::size_t s = slot(key);; s = (s + 1) & (keys.size() - 1)) {
+            if (keys[s] == key)
+                return &values[s];
+            if (keys[s] == free)
+                return nullptr;
+        }
+    }
+    // The value of key, added as value if it has none.
+    T& emplace(const Key& key, T value) {
+        if (2 * (used + 1) > keys.size())
+            grow();
+        std::size_t s = slot(key);
+        for (; !(keys[s] == free); s = (s + 1) & (keys.size() - 1))
+            if (keys[s] == key)
+                return values[s];
+        keys[s] = key;
+        values[s] = std::move(value);
+        ++used;
+        return values[s];
+    }
+    std::size_t size() const { return used; }
+
+private:
+    std::size_t slot(const Key& key) const {
+        return (Hash()(key) * 0x9E3779B97F4A7C15ull >> 20) &
+               (keys.size() - 1);
+    }
+    void grow() {
+        std::vector<Key> oldKeys(keys.size() * 2, free);
+        std::vector<T> oldValues(values.size() * 2);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        used = 0;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+            if (!(oldKeys[i] == free))
+                emplace(oldKeys[i], std::move(oldValues[i]));
+    }
+
+    Key free;
+    std::vector<Key> keys;
+    std::vector<T> values;
+    std::size_t used = 0;
+};
+
 // Values of every node below root, children first, each node once:
 // value(node) = make(node, value(low), value(high)); the constants' values
 // are given. No recursion: diagrams may be 40000 levels deep.
 template <class T, class Make>
 T bottomUp(int root, T zero, T one, Make make) {
-    std::unordered_map<int, T> memo;
+    FlatMap<int, T, std::hash<int>> memo(-1);
     memo.emplace(0, std::move(zero));
     memo.emplace(1, std::move(one));
     std::vector<int> stack{root};
     while (!stack.empty()) {
         int node = stack.back();
-        if (memo.count(node)) {
+        if (memo.find(node)) {
             stack.pop_back();
             continue;
         }
         int lo = bdd_low(node), hi = bdd_high(node);
-        auto l = memo.find(lo), h = memo.find(hi);
-        if (l == memo.end() || h == memo.end()) {
-            if (l == memo.end())
+        T* l = memo.find(lo);
+        T* h = memo.find(hi);
+        if (!l || !h) {
+            if (!l)
                 stack.push_back(lo);
-            if (h == memo.end())
+            if (!h)
                 stack.push_back(hi);
             continue;
         }
-        T value = make(node, l->second, h->second);
+        T value = make(node, *l, *h);
         memo.emplace(node, std::move(value));
         stack.pop_back();
     }
-    return std::move(memo[root]);
+    return std::move(*memo.find(root));
 }
 
 // The levels an edge from node to child skips: the count below the child
@@ -333,14 +388,14 @@ void forEachMinterm(const BDD& f, int nvars,
 // else is complemented relative to then).
 int nodeCount(const BDD& f) {
     using Class = std::pair<int, int>;     // (class, complemented)
-    std::unordered_map<Key4, int, Key4Hash> classes;
+    FlatMap<Key4, int, Key4Hash> classes(Key4{-1, -1, -1, -1});
     // class 0 is that of the constants
     bottomUp<Class>(f.node(), Class{0, 1}, Class{0, 0},
         [&](int node, const Class& lo, const Class& hi) {
             Key4 key{bdd_var(node), hi.first, lo.first,
                      lo.second ^ hi.second};
-            auto found = classes.emplace(key, int(classes.size()) + 1).first;
-            return Class{found->second, hi.second};
+            int found = classes.emplace(key, int(classes.size()) + 1);
+            return Class{found, hi.second};
         });
     return int(classes.size()) + 1;
 }
