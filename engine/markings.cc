@@ -103,30 +103,26 @@ struct Pass {
 }  // namespace
 
 // reach and the frontier as in reachability(e): the frontier's chained
-// images in file order, the new markings joined to reach, the node count
-// of reach taken at the start of every pass, until a pass adds nothing.
-std::optional<MarkingReach> markingReachability(const Model& model,
-                                                const Encoding& e,
-                                                Row maxMarkings) {
+// images in file order, the new markings joined to reach, until a pass
+// adds nothing. The markings that a pass finds and the table lacks are
+// exactly its new ones: at the start of a pass the table holds reach.
+MarkingLoop markingLoop(const Model& model, Row maxMarkings) {
     int P = model.placeCount();
-    MarkingReach out{MarkingTable(P), Reachable()};
+    MarkingLoop out{MarkingTable(P), {}, false};
     MarkingTable& table = out.table;
-    Reachable& r = out.figures;
     std::vector<std::uint64_t> m(table.words(), 0);
     for (int q = 0; q < P; ++q)
         if (model.places[q].marked)
             setBit(m.data(), q);
     table.insert(m.data());
-    std::vector<char> inReach{1};
+    out.passEnds.push_back(1);          // the initial marking, before
     std::vector<std::uint32_t> stamp{0};        // the pass that took it
-    std::vector<Row> frontier{0};
-    r.reach = e.initialMarking;
+    Row frontier = 0;                   // the rows from here on
     for (std::uint32_t pass = 1;; ++pass) {
-        ++r.passes;
-        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
         Pass now;
         now.byPlace.assign(P, {});
-        for (Row f : frontier) {
+        Row fresh = table.size();
+        for (Row f = frontier; f < fresh; ++f) {
             stamp[f] = pass;
             now.add(table, f);
         }
@@ -156,8 +152,7 @@ std::optional<MarkingReach> markingReachability(const Model& model,
                 auto [to, added] = table.insert(m.data());
                 if (added) {
                     if (table.size() > maxMarkings)
-                        return std::nullopt;
-                    inReach.push_back(0);
+                        return out;
                     stamp.push_back(0);
                 }
                 if (stamp[to] != pass) {
@@ -166,17 +161,30 @@ std::optional<MarkingReach> markingReachability(const Model& model,
                 }
             }
         }
-        std::vector<Row> fresh;                 // new only
-        for (Row x : now.rows)
-            if (!inReach[x]) {
-                inReach[x] = 1;
-                fresh.push_back(x);
-            }
-        if (fresh.empty())                      // done?
+        out.passEnds.push_back(table.size());
+        if (table.size() == fresh) {            // done?
+            out.complete = true;
             return out;
-        r.reach += diagramOf(e, table, fresh);
-        frontier = std::move(fresh);
+        }
+        frontier = fresh;
     }
+}
+
+// The node count of reach at the start of every pass, reach growing by
+// the markings of each.
+Reachable figuresOf(const Encoding& e, const MarkingLoop& loop) {
+    Reachable r;
+    r.reach = e.initialMarking;
+    for (std::size_t k = 1; k < loop.passEnds.size(); ++k) {
+        ++r.passes;
+        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
+        std::vector<Row> fresh;
+        for (Row i = loop.passEnds[k - 1]; i < loop.passEnds[k]; ++i)
+            fresh.push_back(i);
+        if (!fresh.empty())
+            r.reach += diagramOf(e, loop.table, fresh);
+    }
+    return r;
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,17 +47,21 @@ private:
     std::vector<Row> slots;             // open addressing; NONE is free
 };
 
-// The reachability loop's sets, marking by marking, with the figures of
-// the loop: reach, maxNodes and passes are those of reachability(e).
-// None when the markings found pass maxMarkings: the loop is left to the
-// diagrams.
-struct MarkingReach {
-    MarkingTable table;                 // exactly the reachable markings
-    Reachable figures;
+// The reachability loop's sets, marking by marking: the markings in the
+// order the loop finds them, those of each pass after those of the pass
+// before. complete: the loop ended within maxMarkings markings, and the
+// table holds exactly the reachable ones; else the markings found up to
+// that number.
+struct MarkingLoop {
+    MarkingTable table;
+    std::vector<Row> passEnds;          // table size after each pass
+    bool complete = false;
 };
-std::optional<MarkingReach> markingReachability(const Model& model,
-                                                const Encoding& e,
-                                                Row maxMarkings);
+MarkingLoop markingLoop(const Model& model, Row maxMarkings);
+
+// The figures of a complete loop: reach, maxNodes and passes are those of
+// reachability(e).
+Reachable figuresOf(const Encoding& e, const MarkingLoop& loop);
 
 // The diagram of some rows of a table.
 BDD diagramOf(const Encoding& e, const MarkingTable& table,

@@ -10,17 +10,32 @@
 
 namespace {
 
-// The reachability loop goes marking by marking first while the diagrams
-// of its sets, built from the markings, cost at most this many steps
-// (markings times places); past it the loop is left to the diagrams.
+// The reachability loop goes marking by marking where the diagrams of its
+// sets share little between markings (each marking nearly a path of its
+// own: at least one node in SHARED_PLACES of its places), and they cost at
+// most MARKING_BUILD_STEPS steps (markings times places) to build from the
+// markings. A probe tells: the first markings the loop finds, as many as
+// cost PROBE_BUILD_STEPS to build, and the nodes of their diagram.
+// Elsewhere the loop is left to the diagrams. Measured on the contest
+// models and the bench families: one node in 2 to 9 places where the
+// diagrams are slow (RwMutex with 500 to 2000 writers, Dekker-PT-015), one
+// in 25 or fewer where they are fast.
 const double MARKING_BUILD_STEPS = 1 << 25;
+const double PROBE_BUILD_STEPS = 1 << 18;
 const Row MARKING_REACH_ROWS = 1 << 20;
+const Row PROBE_ROWS = 1 << 12;
+const double SHARED_PLACES = 20;
 
 // The formulas are evaluated over markings one by one where reach has at
-// most this many markings, and a diagram of at least MARKING_NODES nodes
-// (below it the diagrams are cheap whatever the count).
+// most 2^MARKING_ROWS_LOG2 markings, and a diagram of at least
+// MARKING_NODES nodes (below it the diagrams are cheap whatever the
+// count).
 const double MARKING_ROWS_LOG2 = 23;
 const int MARKING_NODES = 1 << 12;
+
+Row rowsFor(double steps, int places) {
+    return Row(steps / std::max(1, places));
+}
 
 }  // namespace
 
@@ -46,12 +61,22 @@ void Run::reach() {
     bool markings = way != SetsAs::Diagrams &&
                     !hasKnowledge(net, program.knowledge() != nullptr);
     if (way != SetsAs::Diagrams) {
-        double places = std::max(1, net.placeCount());
-        Row limit = Row(std::min(double(MARKING_REACH_ROWS),
-                                 MARKING_BUILD_STEPS / places));
-        if (auto found = markingReachability(net, *enc, limit)) {
-            reached = std::move(found->figures);
-            table.emplace(std::move(found->table));
+        int places = net.placeCount();
+        Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
+        MarkingLoop loop = markingLoop(net, probe);
+        if (!loop.complete) {
+            std::vector<Row> found(loop.table.size());
+            for (Row i = 0; i < loop.table.size(); ++i)
+                found[i] = i;
+            BDD probed = diagramOf(*enc, loop.table, found);
+            double steps = double(loop.table.size()) * places;
+            if (dd::packageNodes(probed) * SHARED_PLACES >= steps)
+                loop = markingLoop(net, std::min(MARKING_REACH_ROWS,
+                    rowsFor(MARKING_BUILD_STEPS, places)));
+        }
+        if (loop.complete) {
+            reached = figuresOf(*enc, loop);
+            table.emplace(std::move(loop.table));
         }
     }
     if (!table)

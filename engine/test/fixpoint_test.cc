@@ -471,14 +471,14 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
         SCOPED_TRACE("net " + std::to_string(seed));
         Net net(netOf(seed), SetsAs::Diagrams);
         Reachable byDiagrams = reachability(net.enc());
-        std::optional<MarkingReach> byMarkings =
-            markingReachability(net.model(), net.enc(), 1 << 20);
-        ASSERT_TRUE(byMarkings.has_value());
-        EXPECT_TRUE(byMarkings->figures.reach == byDiagrams.reach);
-        EXPECT_EQ(byMarkings->figures.maxNodes, byDiagrams.maxNodes);
-        EXPECT_EQ(byMarkings->figures.passes, byDiagrams.passes);
+        MarkingLoop loop = markingLoop(net.model(), 1 << 20);
+        ASSERT_TRUE(loop.complete);
+        Reachable byMarkings = figuresOf(net.enc(), loop);
+        EXPECT_TRUE(byMarkings.reach == byDiagrams.reach);
+        EXPECT_EQ(byMarkings.maxNodes, byDiagrams.maxNodes);
+        EXPECT_EQ(byMarkings.passes, byDiagrams.passes);
         Markings reached = ExplicitNet::of(net.model()).reachable();
-        EXPECT_EQ(byMarkings->table.size(), reached.size());
+        EXPECT_EQ(loop.table.size(), reached.size());
         // and back: the markings of the diagram, and its diagram again
         MarkingTable table = markingsOf(net.enc(), byDiagrams.reach);
         EXPECT_EQ(table.size(), reached.size());
@@ -488,8 +488,8 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
         EXPECT_TRUE(diagramOf(net.enc(), table, rows) == byDiagrams.reach);
         // a limit below the count leaves the loop to the diagrams
         if (reached.size() > 1)
-            EXPECT_FALSE(markingReachability(net.model(), net.enc(),
-                                             Row(reached.size() - 1)));
+            EXPECT_FALSE(
+                markingLoop(net.model(), Row(reached.size() - 1)).complete);
     }
 }
 
