@@ -72,20 +72,6 @@ void clearBit(std::uint64_t* row, int q) {
 }
 bool bit(const std::uint64_t* row, int q) { return row[q >> 6] >> (q & 63) & 1; }
 
-// Each step once in each direction: by the first row, then by the second.
-void compressed(std::vector<std::uint64_t>& start, std::vector<Row>& to,
-                Row rows, const std::vector<std::pair<Row, Row>>& steps) {
-    start.assign(std::size_t(rows) + 1, 0);
-    for (const auto& s : steps)
-        ++start[s.first + 1];
-    for (Row i = 0; i < rows; ++i)
-        start[i + 1] += start[i];
-    std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
-    to.resize(steps.size());
-    for (const auto& s : steps)
-        to[next[s.first]++] = s.second;
-}
-
 }  // namespace
 
 MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
@@ -105,7 +91,6 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
             if (std::find(tr.pre.begin(), tr.pre.end(), q) == tr.pre.end())
                 filled[t].push_back(q);
     }
-    std::vector<std::pair<Row, Row>> steps;     // (i, j): i -> j
     std::vector<std::uint64_t> m(reach.words());
     std::vector<Row> to;
     auto take = [&](Row i, int t) {
@@ -126,6 +111,7 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
         if (j != MarkingTable::NONE)            // always: reach is closed
             to.push_back(j);
     };
+    succStart.assign(std::size_t(n) + 1, 0);
     for (Row i = 0; i < n; ++i) {
         to.clear();
         const std::uint64_t* from = reach.row(i);
@@ -137,13 +123,20 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
             take(i, t);
         std::sort(to.begin(), to.end());
         to.erase(std::unique(to.begin(), to.end()), to.end());
-        for (Row j : to)
-            steps.emplace_back(i, j);
+        succs.insert(succs.end(), to.begin(), to.end());
+        succStart[i + 1] = succs.size();
     }
-    compressed(succStart, succs, n, steps);
-    for (auto& s : steps)
-        std::swap(s.first, s.second);
-    compressed(predStart, preds, n, steps);
+    // the same steps by their second marking
+    predStart.assign(std::size_t(n) + 1, 0);
+    for (Row j : succs)
+        ++predStart[j + 1];
+    for (Row j = 0; j < n; ++j)
+        predStart[j + 1] += predStart[j];
+    std::vector<std::uint64_t> next(predStart.begin(), predStart.end() - 1);
+    preds.resize(succs.size());
+    for (Row i = 0; i < n; ++i)
+        for (std::uint64_t k = succStart[i]; k < succStart[i + 1]; ++k)
+            preds[next[succs[k]]++] = i;
 }
 
 MarkingEvaluator::MarkingEvaluator(const Model& model,

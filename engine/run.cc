@@ -20,9 +20,9 @@ namespace {
 // models and the bench families: one node in 2 to 9 places where the
 // diagrams are slow (RwMutex with 500 to 2000 writers, Dekker-PT-015), one
 // in 25 or fewer where they are fast.
-const double MARKING_BUILD_STEPS = 1 << 25;
+const double MARKING_BUILD_STEPS = 1 << 28;
 const double PROBE_BUILD_STEPS = 1 << 18;
-const Row MARKING_REACH_ROWS = 1 << 20;
+const Row MARKING_REACH_ROWS = 1 << 22;
 const Row PROBE_ROWS = 1 << 12;
 const double SHARED_PLACES = 20;
 
@@ -30,7 +30,7 @@ const double SHARED_PLACES = 20;
 // most 2^MARKING_ROWS_LOG2 markings, and a diagram of at least
 // MARKING_NODES nodes (below it the diagrams are cheap whatever the
 // count).
-const double MARKING_ROWS_LOG2 = 23;
+const double MARKING_ROWS_LOG2 = 22;
 const int MARKING_NODES = 1 << 12;
 
 Row rowsFor(double steps, int places) {

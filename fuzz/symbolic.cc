@@ -46,23 +46,14 @@ void checkOrder(const Run& run) {
 // Keeps the report's figures from being optimised away.
 volatile std::size_t sink;
 
-}  // namespace
-
-int fuzzRead(const std::uint8_t* data, std::size_t size) {
-    Run run(fuzzedChecker());
-    readBytes(run, data, size);
-    return 0;
-}
-
-// Larger nets are read only.
-int fuzzRun(const std::uint8_t* data, std::size_t size) {
-    if (size > RUN_BYTES)
-        return -1;
-    Run run(fuzzedChecker());
+// The report's lines of one run kept as the given way has it, after the
+// checks of each phase.
+std::string report(const std::uint8_t* data, std::size_t size, SetsAs way) {
+    Run run(fuzzedChecker(), way);
     if (!readBytes(run, data, size) ||
         run.model().placeCount() > RUN_PLACES ||
         run.model().transitionCount() > RUN_TRANSITIONS)
-        return 0;
+        return "";
 
     // the driver's phases, as in its report
     run.order();
@@ -80,17 +71,37 @@ int fuzzRun(const std::uint8_t* data, std::size_t size) {
     if (markings != std::to_string(explicitCount))
         finding(markings + " reachable markings, counted one by one " +
                 std::to_string(explicitCount));
-    std::size_t figures = markings.size() + run.reachable().maxNodes;
+    std::string lines = markings + " markings, " +
+                        std::to_string(run.reachable().maxNodes) + " nodes\n";
     for (int j = 0; j < run.formulaCount(); ++j) {
         Satisfying R = run.evaluate(j);
         if (!(reach >= R.diagram()))
             finding("formula " + std::to_string(j + 1) +
                     " holds in a marking outside reach");
-        if (!R.none())
-            figures += R.countText().size();
-        figures += R.all() + R.initially();
+        lines += R.none() ? "none" : R.countText();
+        lines += R.all() ? " all\n" : R.initially() ? " initially\n" : "\n";
     }
-    figures += std::size_t(dd::memoryInUse());
-    sink = figures;
+    sink = std::size_t(dd::memoryInUse());
+    return lines;
+}
+
+}  // namespace
+
+int fuzzRead(const std::uint8_t* data, std::size_t size) {
+    Run run(fuzzedChecker());
+    readBytes(run, data, size);
+    return 0;
+}
+
+// Larger nets are read only. The sets kept as diagrams and as markings one
+// by one give the same report.
+int fuzzRun(const std::uint8_t* data, std::size_t size) {
+    if (size > RUN_BYTES)
+        return -1;
+    std::string byDiagrams = report(data, size, SetsAs::Diagrams);
+    std::string byMarkings = report(data, size, SetsAs::Markings);
+    if (byDiagrams != byMarkings)
+        finding("the diagrams report\n" + byDiagrams +
+                "and the markings one by one\n" + byMarkings);
     return 0;
 }
