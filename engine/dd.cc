@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -223,58 +224,70 @@ int levelOf(int node, int nvars) {
     return node < 2 ? nvars : bdd_var2level(bdd_var(node));
 }
 
-// A table from keys to values, open addressing with linear probing: the
-// walks below visit millions of nodes, and a node-based map spends most of
-// their time allocating.
+// A table from keys to values, open addressing with linear probing over
+// the keys and the index of each value; the values lie side by side in the
+// order they came. The walks below visit millions of nodes, and a
+// node-based map spends most of their time allocating (and page faults
+// cost much on the machines measured: the slots stay small).
 template <class Key, class T, class Hash>
 class FlatMap {
 public:
-    explicit FlatMap(Key empty) : free(empty), keys(1024, empty), values(1024) {}
+    explicit FlatMap(Key empty) : free(empty), slots(1024, {empty, 0}) {}
 
     // The value of key, or null.
     T* find(const Key& key) {
-        for (std::size_t s = slot(key);; s = (s + 1) & (keys.size() - 1)) {
-            if (keys[s] == key)
-                return &values[s];
-            if (keys[s] == free)
+        for (std::size_t s = slot(key);; s = (s + 1) & (slots.size() - 1)) {
+            if (slots[s].first == key)
+                return &values[slots[s].second];
+            if (slots[s].first == free)
                 return nullptr;
         }
     }
     // The value of key, added as value if it has none.
     T& emplace(const Key& key, T value) {
-        if (2 * (used + 1) > keys.size())
+        if (2 * (values.size() + 1) > slots.size())
             grow();
         std::size_t s = slot(key);
-        for (; !(keys[s] == free); s = (s + 1) & (keys.size() - 1))
-            if (keys[s] == key)
-                return values[s];
-        keys[s] = key;
-        values[s] = std::move(value);
-        ++used;
-        return values[s];
+        for (; !(slots[s].first == free); s = (s + 1) & (slots.size() - 1))
+            if (slots[s].first == key)
+                return values[slots[s].second];
+        slots[s] = {key, values.size()};
+        values.push_back(std::move(value));
+        return values.back();
     }
-    std::size_t size() const { return used; }
+    std::size_t size() const { return values.size(); }
+    // Room for n keys without growing.
+    void reserve(std::size_t n) {
+        values.reserve(n);
+        while (slots.size() < 2 * n)
+            grow();
+    }
 
 private:
+    // the top bits of the product: the best mixed
     std::size_t slot(const Key& key) const {
-        return (Hash()(key) * 0x9E3779B97F4A7C15ull >> 20) &
-               (keys.size() - 1);
+        return std::size_t(std::uint64_t(Hash()(key)) *
+                           0x9E3779B97F4A7C15ull >> shift);
     }
     void grow() {
-        std::vector<Key> oldKeys(keys.size() * 2, free);
-        std::vector<T> oldValues(values.size() * 2);
-        oldKeys.swap(keys);
-        oldValues.swap(values);
-        used = 0;
-        for (std::size_t i = 0; i < oldKeys.size(); ++i)
-            if (!(oldKeys[i] == free))
-                emplace(oldKeys[i], std::move(oldValues[i]));
+        std::vector<std::pair<Key, std::size_t>> old(slots.size() * 2,
+                                                     {free, 0});
+        old.swap(slots);
+        --shift;
+        for (const auto& entry : old) {
+            if (entry.first == free)
+                continue;
+            std::size_t s = slot(entry.first);
+            while (!(slots[s].first == free))
+                s = (s + 1) & (slots.size() - 1);
+            slots[s] = entry;
+        }
     }
 
     Key free;
-    std::vector<Key> keys;
+    std::vector<std::pair<Key, std::size_t>> slots;     // keys, value index
     std::vector<T> values;
-    std::size_t used = 0;
+    int shift = 64 - 10;                // 2^(64 - shift) slots
 };
 
 // Values of every node below root, children first, each node once:
@@ -283,6 +296,7 @@ private:
 template <class T, class Make>
 T bottomUp(int root, T zero, T one, Make make) {
     FlatMap<int, T, std::hash<int>> memo(-1);
+    memo.reserve(std::size_t(bdd_nodecount(root)) + 2);
     memo.emplace(0, std::move(zero));
     memo.emplace(1, std::move(one));
     std::vector<int> stack{root};
@@ -389,6 +403,7 @@ void forEachMinterm(const BDD& f, int nvars,
 int nodeCount(const BDD& f) {
     using Class = std::pair<int, int>;     // (class, complemented)
     FlatMap<Key4, int, Key4Hash> classes(Key4{-1, -1, -1, -1});
+    classes.reserve(std::size_t(bdd_nodecount(f.node())) + 1);
     // class 0 is that of the constants
     bottomUp<Class>(f.node(), Class{0, 1}, Class{0, 0},
         [&](int node, const Class& lo, const Class& hi) {

@@ -5,9 +5,15 @@
 #include "markings.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
+
+bool same(const std::uint64_t* a, const std::uint64_t* b, int words) {
+    for (int w = 0; w < words; ++w)
+        if (a[w] != b[w])
+            return false;
+    return true;
+}
 
 std::uint64_t mix(std::uint64_t h) {
     h ^= h >> 33;
@@ -41,7 +47,7 @@ Row MarkingTable::find(const std::uint64_t* marking) const {
         Row r = slots[s];
         if (r == NONE)
             return NONE;
-        if (std::memcmp(row(r), marking, width * sizeof(std::uint64_t)) == 0)
+        if (same(row(r), marking, width))
             return r;
     }
 }
@@ -55,7 +61,7 @@ std::pair<Row, bool> MarkingTable::insert(const std::uint64_t* marking) {
         Row r = slots[s];
         if (r == NONE)
             break;
-        if (std::memcmp(row(r), marking, width * sizeof(std::uint64_t)) == 0)
+        if (same(row(r), marking, width))
             return {r, false};
     }
     bits.insert(bits.end(), marking, marking + width);
