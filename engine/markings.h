@@ -19,7 +19,7 @@ using Row = std::uint32_t;              // the index of a marking in a table
 // found by its bits.
 class MarkingTable {
 public:
-    static const Row NONE = UINT32_MAX;
+    static constexpr Row NONE = UINT32_MAX;
 
     explicit MarkingTable(int places = 0);
 

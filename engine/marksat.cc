@@ -1,11 +1,11 @@
 // marksat.cc: the CTL evaluator over markings one by one. Takes a table of
-// exactly the reachable markings; every result is a set of its rows. Each
-// operator is the set of sat.cc:
+// exactly the reachable markings; every result is a set of its rows. The
+// operators that dispatch.h asks for, each the set of sat.cc:
 //   EX(Z) = the markings with a step into Z
 //   AX(Z) = EX(Z) minus EX(reach minus Z): a step, and every step into Z
 //   dead  = reach minus EX(reach)
-//   EU(L, R) = least Z with Z = R union (EX(Z) intersect L)
-//   AU(L, R) = least Z with Z = R union (AX(Z) intersect L)
+//   leastEX(R, L) = least Z with Z = R union (EX(Z) intersect L)
+//   leastAX(R, L) = least Z with Z = R union (AX(Z) intersect L)
 //   EG(R) = greatest W with W = R intersect (dead union EX(W))
 // each made in one sweep over the steps: a marking joins a least fixpoint
 // when its last step out of it is answered, and leaves EG's set when its
@@ -14,6 +14,8 @@
 #include "marksat.h"
 
 #include <algorithm>
+
+#include "dispatch.h"
 
 Rows::Rows(Row size, bool full)
     : count(size), bits((std::size_t(size) + 63) / 64, full ? ~0ull : 0) {
@@ -28,7 +30,7 @@ std::uint64_t Rows::members() const {
     return n;
 }
 
-bool Rows::none() const {
+bool Rows::IsZero() const {
     for (std::uint64_t w : bits)
         if (w)
             return false;
@@ -142,10 +144,10 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
 MarkingEvaluator::MarkingEvaluator(const Model& model,
                                    const MarkingTable& table, Row initial)
     : net(model), markings(table), start(initial), graph(model, table),
-      reach(table.size(), true) {}
+      all(table.size(), true) {}
 
 Rows MarkingEvaluator::EX(const Rows& Z) const {
-    Rows out(reach.size(), false);
+    Rows out(all.size(), false);
     for (Row j : Z.list())
         for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
              ++k)
@@ -154,8 +156,8 @@ Rows MarkingEvaluator::EX(const Rows& Z) const {
 }
 
 Rows MarkingEvaluator::AX(const Rows& Z) const {
-    Rows out(reach.size(), false);
-    for (Row i = 0; i < reach.size(); ++i) {
+    Rows out(all.size(), false);
+    for (Row i = 0; i < all.size(); ++i) {
         std::uint64_t a = graph.succStart[i], b = graph.succStart[i + 1];
         bool all = a < b;
         for (std::uint64_t k = a; all && k < b; ++k)
@@ -167,15 +169,15 @@ Rows MarkingEvaluator::AX(const Rows& Z) const {
 }
 
 Rows MarkingEvaluator::dead() const {
-    Rows out(reach.size(), false);
-    for (Row i = 0; i < reach.size(); ++i)
+    Rows out(all.size(), false);
+    for (Row i = 0; i < all.size(); ++i)
         if (graph.outDegree(i) == 0)
             out.add(i);
     return out;
 }
 
 // Backwards from R through the steps, within L.
-Rows MarkingEvaluator::EU(const Rows& L, const Rows& R) const {
+Rows MarkingEvaluator::leastEX(const Rows& R, const Rows& L) const {
     Rows Z = R;
     std::vector<Row> work = R.list();
     while (!work.empty()) {
@@ -195,9 +197,9 @@ Rows MarkingEvaluator::EU(const Rows& L, const Rows& R) const {
 
 // A marking of L with a step joins once each of its steps leads into the
 // set: its count of steps still outside falls to zero.
-Rows MarkingEvaluator::AU(const Rows& L, const Rows& R) const {
+Rows MarkingEvaluator::leastAX(const Rows& R, const Rows& L) const {
     Rows Z = R;
-    std::vector<std::uint32_t> outside(reach.size(), 0);
+    std::vector<std::uint32_t> outside(all.size(), 0);
     for (Row i : (L - R).list())
         outside[i] = std::uint32_t(graph.outDegree(i));
     std::vector<Row> work = R.list();
@@ -220,7 +222,7 @@ Rows MarkingEvaluator::AU(const Rows& L, const Rows& R) const {
 // within the set.
 Rows MarkingEvaluator::EG(const Rows& R) const {
     Rows W = R;
-    std::vector<std::uint32_t> within(reach.size(), 0);
+    std::vector<std::uint32_t> within(all.size(), 0);
     std::vector<Row> work;
     for (Row i : R.list()) {
         if (graph.outDegree(i) == 0)
@@ -250,10 +252,10 @@ Rows MarkingEvaluator::EG(const Rows& R) const {
 
 Rows MarkingEvaluator::proposition(const formula* f) const {
     Proposition p = propositionOf(net, f);
-    Rows out(reach.size(), false);
+    Rows out(all.size(), false);
     if (p.places.empty())
         return out;
-    for (Row i = 0; i < reach.size(); ++i) {
+    for (Row i = 0; i < all.size(); ++i) {
         bool all = true, some = false;
         for (int q : p.places) {
             bool on = markings.marked(i, q);
@@ -266,75 +268,11 @@ Rows MarkingEvaluator::proposition(const formula* f) const {
     return out;
 }
 
-Rows MarkingEvaluator::evaluate(const formula* f) {
-    Op op = classify(f, false);
-    switch (op) {
-    case Op::True:
-        return reach;
-    case Op::Prop:
-        return proposition(f);
-    case Op::AndChain: {
-        Rows c = reach;
-        for (const formula* n : chain(f, true)) {
-            if (c.none())
-                break;
-            c = c * Sat(n->left);
-        }
-        return c;
-    }
-    case Op::DeadL:
-        return dead();
-    default:
-        break;
-    }
-    Rows R = Sat(f->right);                     // right before left
-    switch (op) {
-    case Op::Not:
-        return reach - R;
-    case Op::EX:
-        return EX(R);
-    case Op::AX:
-        return AX(R);
-    case Op::EG:
-        return EG(R);
-    case Op::EF:
-        return EU(reach, R);
-    case Op::AF:
-        return AU(reach, R);
-    case Op::AG:
-        return reach - EU(reach, reach - R);
-    default:
-        break;
-    }
-    // the right operand alone gives the set: the left one is not evaluated
-    bool decided = (op == Op::And && R.none()) ||
-                   ((op == Op::EU || op == Op::AU) &&
-                    (R.none() || R == reach)) ||
-                   ((op == Op::Or || op == Op::Rarrow) && R == reach);
-    if (decided)
-        return R;
-    Rows L = Sat(f->left);
-    switch (op) {
-    case Op::And:
-        return L * R;
-    case Op::Or:
-        return L + R;
-    case Op::Rarrow:
-        return (reach - L) + R;
-    case Op::EU:
-        return EU(L, R);
-    case Op::AU:
-        return AU(L, R);
-    default:
-        return Rows(reach.size(), false);   // every operator is handled above
-    }
-}
-
 Rows MarkingEvaluator::Sat(const formula* f) {
     auto found = memo.find(f);
     if (found != memo.end())
         return found->second;
-    Rows value = evaluate(f);
+    Rows value = dispatch(*this, f);
     memo.emplace(f, value);
     return value;
 }

@@ -24,7 +24,7 @@ public:
     void add(Row i) { bits[i >> 6] |= std::uint64_t(1) << (i & 63); }
     void remove(Row i) { bits[i >> 6] &= ~(std::uint64_t(1) << (i & 63)); }
     std::uint64_t members() const;
-    bool none() const;
+    bool IsZero() const;
     bool operator==(const Rows& b) const { return bits == b.bits; }
     Rows operator*(const Rows& b) const;        // intersection
     Rows operator+(const Rows& b) const;        // union
@@ -54,6 +54,8 @@ struct MarkingGraph {
 // Without knowledge operators: a run that has them keeps the diagrams.
 class MarkingEvaluator {
 public:
+    using Set = Rows;
+
     MarkingEvaluator(const Model& model, const MarkingTable& reach,
                      Row initial);
 
@@ -63,22 +65,25 @@ public:
     const MarkingTable& table() const { return markings; }
     Row initial() const { return start; }
 
-private:
+    // The operators of dispatch.h, without knowledge.
     Rows Sat(const formula* f);
-    Rows evaluate(const formula* f);
+    bool knows() const { return false; }
+    const Rows& reach() const { return all; }
     Rows proposition(const formula* f) const;
+    Rows dead() const;
     Rows EX(const Rows& Z) const;
     Rows AX(const Rows& Z) const;
-    Rows dead() const;
-    Rows EU(const Rows& L, const Rows& R) const;
-    Rows AU(const Rows& L, const Rows& R) const;
     Rows EG(const Rows& R) const;
+    Rows leastEX(const Rows& R, const Rows& L) const;
+    Rows leastAX(const Rows& R, const Rows& L) const;
+    Rows knowledge(Op, const formula*) const { return Rows(all.size(), false); }
 
+private:
     const Model& net;
     const MarkingTable& markings;
     Row start;
     MarkingGraph graph;
-    Rows reach;
+    Rows all;                           // reach
     std::unordered_map<const formula*, Rows> memo;  // this formula's nodes
 };
 

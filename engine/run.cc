@@ -106,7 +106,7 @@ Satisfying Run::evaluate(int j) {
 Satisfying::Satisfying(const Run& r, BDD s) : run(r), set(std::move(s)) {}
 Satisfying::Satisfying(const Run& r, Rows s) : run(r), rows(std::move(s)) {}
 
-bool Satisfying::none() const { return rows ? rows->none() : set->IsZero(); }
+bool Satisfying::none() const { return rows ? rows->IsZero() : set->IsZero(); }
 
 bool Satisfying::all() const {
     return rows ? rows->members() == rows->size()

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "dispatch.h"
 #include "fixpoints.h"
 #include "image.h"
 
@@ -93,11 +93,6 @@ BDD Evaluator::EG(const BDD& R) {
     BDD T1 = infinite(R);
     BDD T2 = leastEX(R * dead(), R);            // deadlock part
     return T1 + T2;
-}
-
-// AG R: every path, infinite or ending in a deadlock, stays within R.
-BDD Evaluator::AG(const BDD& R) {
-    return reachable - leastEX(reachable - R, reachable);
 }
 
 // Propositions: a single place name, a conjunction chain through right
@@ -185,92 +180,19 @@ std::optional<BDD> Evaluator::combine(const formula* f) {
     return value;
 }
 
-// AND: the left operands of the right chain, until the conjunction is empty.
-BDD Evaluator::andChain(const formula* f) {
-    BDD c = dd::bddOne();
-    for (const formula* n : chain(f, true)) {
-        if (c.IsZero())
-            break;
-        c *= Sat(n->left);
-    }
-    return c;
+BDD Evaluator::proposition(const formula* f) {
+    return reachable * placesOf(f);
 }
 
-// A binary operator whose right operand R alone gives its set, R itself:
-// nothing and-ed with L or nothing to reach (an until with no target), or
-// every marking of reach or-ed with L or reached (any until within reach).
-bool Evaluator::decided(Op op, const BDD& R) const {
-    switch (op) {
-    case Op::And:
-        return R.IsZero();
-    case Op::EU:
-    case Op::AU:
-        return R.IsZero() || R == reachable;
-    case Op::Or:
-    case Op::Rarrow:
-        return R == reachable;
-    default:
-        return false;
-    }
+BDD Evaluator::knowledge(Op op, const formula* f) {
+    return know->evaluate(*this, op, f);
 }
 
+// A node of propositions alone meets reach once, at its top.
 BDD Evaluator::evaluate(const formula* f) {
     if (const BDD* p = predicate(f))
         return reachable * *p;
-    Op op = classify(f, know != nullptr);
-    switch (op) {
-    case Op::True:
-        return reachable;
-    case Op::Prop:
-        return reachable * placesOf(f);
-    case Op::AndChain:
-        return andChain(f);
-    case Op::DeadL:
-        return dead();
-    case Op::K:
-    case Op::EA:
-    case Op::DA:
-    case Op::CA:
-        return know->evaluate(*this, op, f);
-    default:
-        break;
-    }
-    BDD R = Sat(f->right);                      // right before left
-    switch (op) {
-    case Op::Not:
-        return reachable - R;
-    case Op::EX:
-        return EX(R);
-    case Op::AX:
-        return AX(R);
-    case Op::EG:
-        return EG(R);
-    case Op::EF:
-        return leastEX(R, reachable);
-    case Op::AF:
-        return leastAX(R, reachable);
-    case Op::AG:
-        return AG(R);
-    default:
-        break;
-    }
-    if (decided(op, R))                         // the left one cannot
-        return R;                               // change the set
-    BDD L = Sat(f->left);
-    switch (op) {
-    case Op::And:
-        return L * R;
-    case Op::Or:
-        return L + R;
-    case Op::Rarrow:
-        return (reachable - L) + R;
-    case Op::EU:
-        return leastEX(R, L);
-    case Op::AU:
-        return leastAX(R, L);
-    default:
-        return dd::bddZero();   // every operator is handled above
-    }
+    return dispatch(*this, f);
 }
 
 BDD Evaluator::Sat(const formula* f) {

@@ -27,6 +27,7 @@ public:
 // (plain CTL), K, EA, DA and CA texts are always-globally.
 class Evaluator {
 public:
+    using Set = BDD;
 
     Evaluator(const Model& model, const Encoding& enc, const BDD& reach,
               Knowledge* knowledge);
@@ -42,21 +43,23 @@ public:
     const Encoding& encoding() const { return enc; }
     const BDD& reach() const { return reachable; }
 
+    // The operators of dispatch.h.
+    bool knows() const { return know != nullptr; }
+    BDD proposition(const formula* f);
+    BDD dead();
+    BDD EX(const BDD& Z);
+    BDD AX(const BDD& Z);
+    BDD EG(const BDD& R);
+    BDD leastEX(const BDD& R, const BDD& L);
+    BDD leastAX(const BDD& R, const BDD& L);
+    BDD knowledge(Op op, const formula* f);
+
 private:
     BDD evaluate(const formula* f);
-    bool decided(Op op, const BDD& R) const;
     BDD placesOf(const formula* f);
     const BDD* predicate(const formula* f);
     std::optional<BDD> combine(const formula* f);
-    BDD andChain(const formula* f);
-    BDD EX(const BDD& Z);
-    BDD AX(const BDD& Z);
-    BDD dead();
-    BDD leastEX(const BDD& R, const BDD& L);
-    BDD leastAX(const BDD& R, const BDD& L);
-    BDD EG(const BDD& R);
     BDD infinite(const BDD& B);
-    BDD AG(const BDD& R);
     Space space() const { return Space{enc, reachable, deadlocks, rule}; }
 
     const Model& net;
