@@ -22,11 +22,6 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
-void setBit(std::uint64_t* row, int q) { row[q >> 6] |= std::uint64_t(1) << (q & 63); }
-void clearBit(std::uint64_t* row, int q) {
-    row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
-}
-bool bit(const std::uint64_t* row, int q) { return row[q >> 6] >> (q & 63) & 1; }
 
 }  // namespace
 
@@ -119,7 +114,7 @@ MarkingLoop markingLoop(const Model& model, Row maxMarkings) {
     std::vector<std::uint64_t> m(table.words(), 0);
     for (int q = 0; q < P; ++q)
         if (model.places[q].marked)
-            setBit(m.data(), q);
+            mark(m.data(), q);
     table.insert(m.data());
     out.passEnds.push_back(1);          // the initial marking, before
     std::vector<std::uint32_t> stamp{0};        // the pass that took it
@@ -147,14 +142,14 @@ MarkingLoop markingLoop(const Model& model, Row maxMarkings) {
                 const std::uint64_t* from = table.row(now.rows[position]);
                 bool enabled = true;
                 for (int q : t.pre)
-                    enabled = enabled && bit(from, q);
+                    enabled = enabled && isMarked(from, q);
                 if (!enabled)
                     continue;
                 std::copy(from, from + table.words(), m.begin());
                 for (int q : t.pre)
-                    clearBit(m.data(), q);
+                    unmark(m.data(), q);
                 for (int q : t.post)
-                    setBit(m.data(), q);
+                    mark(m.data(), q);
                 auto [to, added] = table.insert(m.data());
                 if (added) {
                     if (table.size() > maxMarkings)
@@ -236,7 +231,7 @@ MarkingTable markingsOf(const Encoding& e, const BDD& set) {
         std::fill(m.begin(), m.end(), 0);
         for (int v = 0; v < P; ++v)
             if (value[v])
-                setBit(m.data(), placeAt[v]);
+                mark(m.data(), placeAt[v]);
         table.insert(m.data());
     });
     return table;

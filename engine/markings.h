@@ -15,6 +15,17 @@
 
 using Row = std::uint32_t;              // the index of a marking in a table
 
+// Place q of a marking as a row of bits.
+inline bool isMarked(const std::uint64_t* row, int q) {
+    return row[q >> 6] >> (q & 63) & 1;
+}
+inline void mark(std::uint64_t* row, int q) {
+    row[q >> 6] |= std::uint64_t(1) << (q & 63);
+}
+inline void unmark(std::uint64_t* row, int q) {
+    row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
+}
+
 // Markings as rows of bits (place q at bit q of the row), each kept once,
 // found by its bits.
 class MarkingTable {
@@ -27,7 +38,7 @@ public:
     int words() const { return width; }
     Row size() const { return count; }
     const std::uint64_t* row(Row i) const { return &bits[std::size_t(i) * width]; }
-    bool marked(Row i, int q) const { return row(i)[q >> 6] >> (q & 63) & 1; }
+    bool marked(Row i, int q) const { return isMarked(row(i), q); }
 
     // The index of these bits, and whether they were added now.
     std::pair<Row, bool> insert(const std::uint64_t* marking);

@@ -68,11 +68,6 @@ std::vector<Row> Rows::list() const {
 
 namespace {
 
-void setBit(std::uint64_t* row, int q) { row[q >> 6] |= std::uint64_t(1) << (q & 63); }
-void clearBit(std::uint64_t* row, int q) {
-    row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
-}
-bool bit(const std::uint64_t* row, int q) { return row[q >> 6] >> (q & 63) & 1; }
 
 }  // namespace
 
@@ -99,16 +94,16 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
         const std::uint64_t* from = reach.row(i);
         const transition& tr = model.transitions[t];
         for (int q : tr.pre)
-            if (!bit(from, q))
+            if (!isMarked(from, q))
                 return;
         for (int q : filled[t])
-            if (bit(from, q))
+            if (isMarked(from, q))
                 return;
         std::copy(from, from + reach.words(), m.begin());
         for (int q : tr.pre)
-            clearBit(m.data(), q);
+            unmark(m.data(), q);
         for (int q : tr.post)
-            setBit(m.data(), q);
+            mark(m.data(), q);
         Row j = reach.find(m.data());
         if (j != MarkingTable::NONE)            // always: reach is closed
             to.push_back(j);
@@ -146,12 +141,28 @@ MarkingEvaluator::MarkingEvaluator(const Model& model,
     : net(model), markings(table), start(initial), graph(model, table),
       all(table.size(), true) {}
 
+namespace {
+
+// From the markings of work, backwards through the steps: each marking i
+// with a step into one taken is taken in its turn when take(i) says so.
+template <class Take>
+void backwards(const MarkingGraph& graph, std::vector<Row> work, Take take) {
+    while (!work.empty()) {
+        Row j = work.back();
+        work.pop_back();
+        graph.eachPred(j, [&](Row i) {
+            if (take(i))
+                work.push_back(i);
+        });
+    }
+}
+
+}  // namespace
+
 Rows MarkingEvaluator::EX(const Rows& Z) const {
     Rows out(all.size(), false);
     for (Row j : Z.list())
-        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
-             ++k)
-            out.add(graph.preds[k]);
+        graph.eachPred(j, [&](Row i) { out.add(i); });
     return out;
 }
 
@@ -159,10 +170,10 @@ Rows MarkingEvaluator::AX(const Rows& Z) const {
     Rows out(all.size(), false);
     for (Row i = 0; i < all.size(); ++i) {
         std::uint64_t a = graph.succStart[i], b = graph.succStart[i + 1];
-        bool all = a < b;
-        for (std::uint64_t k = a; all && k < b; ++k)
-            all = Z.has(graph.succs[k]);
-        if (all)
+        bool every = a < b;
+        for (std::uint64_t k = a; every && k < b; ++k)
+            every = Z.has(graph.succs[k]);
+        if (every)
             out.add(i);
     }
     return out;
@@ -179,19 +190,12 @@ Rows MarkingEvaluator::dead() const {
 // Backwards from R through the steps, within L.
 Rows MarkingEvaluator::leastEX(const Rows& R, const Rows& L) const {
     Rows Z = R;
-    std::vector<Row> work = R.list();
-    while (!work.empty()) {
-        Row j = work.back();
-        work.pop_back();
-        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
-             ++k) {
-            Row i = graph.preds[k];
-            if (L.has(i) && !Z.has(i)) {
-                Z.add(i);
-                work.push_back(i);
-            }
-        }
-    }
+    backwards(graph, R.list(), [&](Row i) {
+        if (!L.has(i) || Z.has(i))
+            return false;
+        Z.add(i);
+        return true;
+    });
     return Z;
 }
 
@@ -202,19 +206,12 @@ Rows MarkingEvaluator::leastAX(const Rows& R, const Rows& L) const {
     std::vector<std::uint32_t> outside(all.size(), 0);
     for (Row i : (L - R).list())
         outside[i] = std::uint32_t(graph.outDegree(i));
-    std::vector<Row> work = R.list();
-    while (!work.empty()) {
-        Row j = work.back();
-        work.pop_back();
-        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
-             ++k) {
-            Row i = graph.preds[k];
-            if (outside[i] > 0 && --outside[i] == 0 && !Z.has(i)) {
-                Z.add(i);
-                work.push_back(i);
-            }
-        }
-    }
+    backwards(graph, R.list(), [&](Row i) {
+        if (outside[i] == 0 || --outside[i] > 0 || Z.has(i))
+            return false;
+        Z.add(i);
+        return true;
+    });
     return Z;
 }
 
@@ -223,7 +220,7 @@ Rows MarkingEvaluator::leastAX(const Rows& R, const Rows& L) const {
 Rows MarkingEvaluator::EG(const Rows& R) const {
     Rows W = R;
     std::vector<std::uint32_t> within(all.size(), 0);
-    std::vector<Row> work;
+    std::vector<Row> gone;
     for (Row i : R.list()) {
         if (graph.outDegree(i) == 0)
             continue;
@@ -232,21 +229,15 @@ Rows MarkingEvaluator::EG(const Rows& R) const {
             within[i] += R.has(graph.succs[k]);
         if (within[i] == 0) {
             W.remove(i);
-            work.push_back(i);
+            gone.push_back(i);
         }
     }
-    while (!work.empty()) {
-        Row j = work.back();
-        work.pop_back();
-        for (std::uint64_t k = graph.predStart[j]; k < graph.predStart[j + 1];
-             ++k) {
-            Row i = graph.preds[k];
-            if (W.has(i) && --within[i] == 0) {
-                W.remove(i);
-                work.push_back(i);
-            }
-        }
-    }
+    backwards(graph, std::move(gone), [&](Row i) {
+        if (!W.has(i) || --within[i] > 0)
+            return false;
+        W.remove(i);
+        return true;
+    });
     return W;
 }
 

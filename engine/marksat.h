@@ -48,6 +48,12 @@ struct MarkingGraph {
     std::uint64_t outDegree(Row i) const {
         return succStart[i + 1] - succStart[i];
     }
+    // Calls f on each marking with a step into j.
+    template <class F>
+    void eachPred(Row j, F f) const {
+        for (std::uint64_t k = predStart[j]; k < predStart[j + 1]; ++k)
+            f(preds[k]);
+    }
 };
 
 // The formulas' sets over a table of exactly the reachable markings.
