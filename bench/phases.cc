@@ -51,9 +51,8 @@ int timePhases(Checker& checker, const std::string& file) {
     row("reachability", since(start));
 
     const Reachable& r = run.reachable();
-    const int places = run.model().placeCount();
     start = Clock::now();
-    std::string markings = dd::countText(r.reach, places);
+    std::string markings = run.markingsText();
     row("count", since(start));
 
     std::string results;

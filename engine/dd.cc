@@ -369,8 +369,16 @@ namespace {
 
 struct Minterms {
     int nvars;
-    const std::function<void(const std::vector<char>&)>& visit;
+    const std::function<void(const std::vector<char>&, int)>& visit;
     std::vector<char> value;
+    int changed = 0;            // the first level set since the last visit
+
+    void set(int v, char x) {
+        if (value[v] != x) {
+            value[v] = x;
+            changed = std::min(changed, v);
+        }
+    }
 
     // the assignments below level v of the function at node, above it the
     // values set
@@ -378,21 +386,23 @@ struct Minterms {
         if (node == 0)
             return;
         if (v == nvars) {
-            visit(value);
+            visit(value, changed);
+            changed = nvars;
             return;
         }
         bool skipped = levelOf(node, nvars) > v;
-        value[v] = 1;
+        set(v, 1);
         walk(skipped ? node : bdd_high(node), v + 1);
-        value[v] = 0;
+        set(v, 0);
         walk(skipped ? node : bdd_low(node), v + 1);
     }
 };
 
 }  // namespace
 
-void forEachMinterm(const BDD& f, int nvars,
-                    const std::function<void(const std::vector<char>&)>& visit) {
+void forEachMinterm(
+    const BDD& f, int nvars,
+    const std::function<void(const std::vector<char>&, int)>& visit) {
     Minterms m{nvars, visit, std::vector<char>(nvars, 0)};
     m.walk(f.node(), 0);
 }

@@ -126,9 +126,11 @@ BDD ite(const BDD& f, const BDD& g, const BDD& h);
 BDD simplify(const BDD& f, const BDD& care);
 
 // Calls visit once for each assignment of the first nvars variables that
-// satisfies f, with the values by level (1 true, 0 false).
-void forEachMinterm(const BDD& f, int nvars,
-                    const std::function<void(const std::vector<char>&)>& visit);
+// satisfies f, with the values by level (1 true, 0 false) and the first
+// level whose value differs from the call before (0 at the first call).
+void forEachMinterm(
+    const BDD& f, int nvars,
+    const std::function<void(const std::vector<char>&, int)>& visit);
 
 // A key of four numbers (node numbers among them) for the hash tables that
 // walk diagrams.

@@ -152,8 +152,7 @@ int report(Checker& c, int argc, char** argv, Activity& now) {
     std::printf("All reachable markings are generated and execution time = "
                 "%g seconds\n", secondsSince(start));
     std::printf("Here, the number of markings = %s\n",
-                dd::countText(run.reachable().reach,
-                              run.model().placeCount()).c_str());
+                run.markingsText().c_str());
     std::printf("Here, The number of nodes of the max OBDD = %d\n",
                 run.reachable().maxNodes);
 

@@ -5,6 +5,7 @@
 #include "markings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,11 +77,16 @@ void MarkingTable::rehash() {
     }
 }
 
-std::size_t MarkingTable::bytes() const {
-    return bits.capacity() * sizeof(std::uint64_t) +
-           slots.capacity() * sizeof(Row);
+void MarkingTable::reserve(Row n) {
+    bits.reserve(std::size_t(n) * width);
+    if (2 * std::size_t(n) > slots.size()) {
+        std::size_t size = slots.size();
+        while (size < 2 * std::size_t(n))
+            size *= 2;
+        slots.assign(size / 2, NONE);   // rehash doubles it
+        rehash();
+    }
 }
-
 namespace {
 
 // One pass of the loop over its own markings: the frontier, then what the
@@ -223,15 +229,17 @@ BDD diagramOf(const Encoding& e, const MarkingTable& table,
 MarkingTable markingsOf(const Encoding& e, const BDD& set) {
     int P = int(e.level.size());
     MarkingTable table(P);
+    table.reserve(Row(std::exp2(dd::log2Count(set))));
     std::vector<int> placeAt(P);
     for (int q = 0; q < P; ++q)
         placeAt[e.level[q]] = q;
-    std::vector<std::uint64_t> m(table.words());
-    dd::forEachMinterm(set, P, [&](const std::vector<char>& value) {
-        std::fill(m.begin(), m.end(), 0);
-        for (int v = 0; v < P; ++v)
+    std::vector<std::uint64_t> m(table.words(), 0);
+    dd::forEachMinterm(set, P, [&](const std::vector<char>& value, int from) {
+        for (int v = from; v < P; ++v)
             if (value[v])
                 mark(m.data(), placeAt[v]);
+            else
+                unmark(m.data(), placeAt[v]);
         table.insert(m.data());
     });
     return table;

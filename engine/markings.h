@@ -44,8 +44,8 @@ public:
     std::pair<Row, bool> insert(const std::uint64_t* marking);
     // The index of these bits, or NONE.
     Row find(const std::uint64_t* marking) const;
-    // Bytes the table holds.
-    std::size_t bytes() const;
+    // Room for n markings without growing.
+    void reserve(Row n);
 
 private:
     std::size_t slotOf(const std::uint64_t* marking) const;

@@ -97,6 +97,13 @@ void Run::reach() {
     }
 }
 
+// A table of the reachable markings has their count at hand.
+std::string Run::markingsText() const {
+    if (table)
+        return count::natText(count::Nat(1, table->size()));
+    return dd::countText(reached.reach, net.placeCount());
+}
+
 Satisfying Run::evaluate(int j) {
     if (markingEvaluator)
         return Satisfying(*this, markingEvaluator->satFormula(net.roots[j]));

@@ -80,6 +80,8 @@ public:
     const Order& variableOrder() const { return ordered; }
     const Encoding& encoding() const { return *enc; }
     const Reachable& reachable() const { return reached; }
+    // The number of reachable markings, as %g prints it.
+    std::string markingsText() const;
     // Whether the formulas are evaluated over markings one by one.
     bool byMarkings() const { return markingEvaluator.has_value(); }
 

@@ -65,7 +65,10 @@ std::string report(const std::uint8_t* data, std::size_t size, SetsAs way) {
     const int places = run.model().placeCount();
     if (!(reach >= initial))
         finding("the initial marking is not reachable");
-    std::string markings = dd::countText(reach, places);
+    std::string markings = run.markingsText();
+    if (markings != dd::countText(reach, places))
+        finding(markings + " reachable markings, their diagram counts " +
+                dd::countText(reach, places));
     std::size_t explicitCount =
         ExplicitNet::of(run.model()).reachable().size();
     if (markings != std::to_string(explicitCount))

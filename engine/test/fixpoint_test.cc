@@ -487,9 +487,10 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
             rows.push_back(i);
         EXPECT_TRUE(diagramOf(net.enc(), table, rows) == byDiagrams.reach);
         // a limit below the count leaves the loop to the diagrams
-        if (reached.size() > 1)
+        if (reached.size() > 1) {
             EXPECT_FALSE(
                 markingLoop(net.model(), Row(reached.size() - 1)).complete);
+        }
     }
 }
 
