@@ -44,6 +44,8 @@ struct Package {
     // and the nodes marked by the call under way
     std::vector<unsigned char> seen;
     std::vector<int> marked;
+    // nodeCount: the class of each node it walks, by node
+    std::vector<int> classOf;
 };
 Package package;
 
@@ -232,7 +234,7 @@ int levelOf(int node, int nvars) {
 template <class Key, class T, class Hash>
 class FlatMap {
 public:
-    explicit FlatMap(Key empty) : free(empty), slots(1024, {empty, 0}) {}
+    explicit FlatMap(Key empty) : free(empty), slots(1024, {empty, 0u}) {}
 
     // The value of key, or null.
     T* find(const Key& key) {
@@ -251,7 +253,7 @@ public:
         for (; !(slots[s].first == free); s = (s + 1) & (slots.size() - 1))
             if (slots[s].first == key)
                 return values[slots[s].second];
-        slots[s] = {key, values.size()};
+        slots[s] = {key, std::uint32_t(values.size())};
         values.push_back(std::move(value));
         return values.back();
     }
@@ -270,8 +272,8 @@ private:
                            0x9E3779B97F4A7C15ull >> shift);
     }
     void grow() {
-        std::vector<std::pair<Key, std::size_t>> old(slots.size() * 2,
-                                                     {free, 0});
+        std::vector<std::pair<Key, std::uint32_t>> old(slots.size() * 2,
+                                                       {free, 0u});
         old.swap(slots);
         --shift;
         for (const auto& entry : old) {
@@ -285,7 +287,7 @@ private:
     }
 
     Key free;
-    std::vector<std::pair<Key, std::size_t>> slots;     // keys, value index
+    std::vector<std::pair<Key, std::uint32_t>> slots;   // keys, value index
     std::vector<T> values;
     int shift = 64 - 10;                // 2^(64 - shift) slots
 };
@@ -411,17 +413,48 @@ void forEachMinterm(
 // that of not f, keyed by (variable, class of then, class of else, whether
 // else is complemented relative to then).
 int nodeCount(const BDD& f) {
-    using Class = std::pair<int, int>;     // (class, complemented)
+    // the nodes below f, children before parents, each once
+    std::vector<unsigned char>& seen = package.seen;
+    std::vector<int>& order = package.marked;
+    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
+    order.clear();
+    std::vector<std::pair<int, bool>> stack;    // (node, children done)
+    if (f.node() > 1)
+        stack.push_back({f.node(), false});
+    while (!stack.empty()) {
+        auto [node, done] = stack.back();
+        stack.pop_back();
+        if (done) {
+            order.push_back(node);
+            continue;
+        }
+        if (seen[node])
+            continue;
+        seen[node] = 1;
+        stack.push_back({node, true});
+        for (int child : {bdd_low(node), bdd_high(node)})
+            if (child > 1 && !seen[child])
+                stack.push_back({child, false});
+    }
+    // (class, complemented) of each node: class 0 is that of the
+    // constants, 0 the complement of 1
+    std::vector<int>& classOf = package.classOf;
+    classOf.resize(std::max<std::size_t>(classOf.size(), seen.size()));
+    auto of = [&](int node) {
+        return node < 2 ? std::pair<int, int>{0, node == 0}
+                        : std::pair<int, int>{classOf[node] >> 1,
+                                              classOf[node] & 1};
+    };
     FlatMap<Key4, int, Key4Hash> classes(Key4{-1, -1, -1, -1});
-    classes.reserve(std::size_t(bdd_nodecount(f.node())) + 1);
-    // class 0 is that of the constants
-    bottomUp<Class>(f.node(), Class{0, 1}, Class{0, 0},
-        [&](int node, const Class& lo, const Class& hi) {
-            Key4 key{bdd_var(node), hi.first, lo.first,
-                     lo.second ^ hi.second};
-            int found = classes.emplace(key, int(classes.size()) + 1);
-            return Class{found, hi.second};
-        });
+    classes.reserve(order.size());
+    for (int node : order) {
+        auto lo = of(bdd_low(node)), hi = of(bdd_high(node));
+        Key4 key{bdd_var(node), hi.first, lo.first, lo.second ^ hi.second};
+        int found = classes.emplace(key, int(classes.size()) + 1);
+        classOf[node] = found << 1 | hi.second;
+    }
+    for (int node : order)
+        seen[node] = 0;
     return int(classes.size()) + 1;
 }
 
