@@ -31,10 +31,13 @@ public:
     // similar(M, a) = { m in reach : m agrees with some marking of M on
     //                   every place that a observes }
     BDD similar(const Evaluator& ev, const BDD& M, int a) const;
+    Rows similar(MarkingEvaluator& ev, const Rows& M, int a) const;
 
 private:
     BDD evaluate(Evaluator& ev, Op op, const formula* f) override;
+    Rows evaluate(MarkingEvaluator& ev, Op op, const formula* f) override;
     BDD unobservedCube(const Evaluator& ev, int a) const;
+    std::vector<int> observed(int a, int count) const;
 
     Agents observers;
 };

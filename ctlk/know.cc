@@ -42,42 +42,77 @@ int agentOf(const std::string& text) {
     return a;
 }
 
+// The places of the places given that agent a observes, in ascending
+// number.
+std::vector<int> LabelledChecker::observed(int a, int count) const {
+    std::vector<int> places;
+    for (int q = 0; q < count; ++q) {
+        const std::vector<int>& seen = observers.labels[q];
+        if (a == 0 || std::find(seen.begin(), seen.end(), a) != seen.end())
+            places.push_back(q);
+    }
+    return places;
+}
+
+Rows LabelledChecker::similar(MarkingEvaluator& ev, const Rows& M,
+                              int a) const {
+    return ev.similar(M, a, observed(a, ev.table().places()));
+}
+
+namespace {
+
 // K:  reach minus similar(reach minus R, a)
 // EA: reach minus the union over A of similar(reach minus R, g)
 // DA: reach minus the intersection over A of similar(reach minus R, g)
 // CA: reach minus the least Y containing reach minus R and closed under
 //     similar for every agent of A
-BDD LabelledChecker::evaluate(Evaluator& ev, Op op, const formula* f) {
-    const BDD& reach = ev.reach();
-    const std::vector<int>& group = observers.group;
-    BDD R = ev.Sat(f->right);
-    BDD N = reach - R;
+template <class E>
+typename E::Set knowledgeOf(const LabelledChecker& c, E& ev, Op op,
+                            const formula* f) {
+    using Set = typename E::Set;
+    const Set& reach = ev.reach();
+    const std::vector<int>& group = c.agents().group;
+    Set R = ev.Sat(f->right);
+    Set N = reach - R;
     switch (op) {
     case Op::K:
-        return reach - similar(ev, N, agentOf(f->op));
+        return reach - c.similar(ev, N, agentOf(f->op));
     case Op::EA: {
-        BDD U = dd::bddZero();
+        Set U = reach - reach;
         for (int g : group)
-            U += similar(ev, N, g);
+            U = U + c.similar(ev, N, g);
         return reach - U;
     }
-    case Op::DA: {
-        BDD I = dd::bddOne();
-        for (int g : group)
-            I *= similar(ev, N, g);
+    case Op::DA: {              // the intersection of no sets: everything
+        if (group.empty())
+            return reach - reach;
+        Set I = c.similar(ev, N, group[0]);
+        for (std::size_t i = 1; i < group.size(); ++i)
+            I = I * c.similar(ev, N, group[i]);
         return reach - I;
     }
     default: {                                  // CA
-        BDD Y = reach;
-        BDD Z = N;
-        while (Y != Z) {                        // done?
+        Set Y = reach;
+        Set Z = N;
+        while (!(Y == Z)) {                     // done?
             Y = Z;
-            BDD U = dd::bddZero();
+            Set U = reach - reach;
             for (int g : group)
-                U += similar(ev, Y, g);
+                U = U + c.similar(ev, Y, g);
             Z = U;
         }
         return reach - Y;
     }
     }
+}
+
+}  // namespace
+
+BDD LabelledChecker::evaluate(Evaluator& ev, Op op, const formula* f) {
+    return knowledgeOf(*this, ev, op, f);
+}
+
+Rows LabelledChecker::evaluate(MarkingEvaluator& ev, Op op,
+                               const formula* f) {
+    return knowledgeOf(*this, ev, op, f);
 }

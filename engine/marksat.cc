@@ -137,9 +137,40 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
 }
 
 MarkingEvaluator::MarkingEvaluator(const Model& model,
-                                   const MarkingTable& table, Row initial)
+                                   const MarkingTable& table, Row initial,
+                                   Knowledge* knowledge)
     : net(model), markings(table), start(initial), graph(model, table),
-      all(table.size(), true) {}
+      all(table.size(), true), know(knowledge) {}
+
+// Markings agree on the places when their bits there are alike: the class
+// of a marking is the index of those bits in a table of their own.
+Rows MarkingEvaluator::similar(const Rows& M, int key,
+                               const std::vector<int>& places) {
+    auto found = classes.find(key);
+    if (found == classes.end()) {
+        std::vector<std::uint64_t> mask(markings.words(), 0), seen(mask);
+        for (int q : places)
+            mark(mask.data(), q);
+        MarkingTable kinds(markings.places());
+        std::vector<Row> classOf(all.size());
+        for (Row i = 0; i < all.size(); ++i) {
+            const std::uint64_t* m = markings.row(i);
+            for (int w = 0; w < markings.words(); ++w)
+                seen[w] = m[w] & mask[w];
+            classOf[i] = kinds.insert(seen.data()).first;
+        }
+        found = classes.emplace(key, std::move(classOf)).first;
+    }
+    const std::vector<Row>& classOf = found->second;
+    std::vector<char> met(all.size(), 0);
+    for (Row i : M.list())
+        met[classOf[i]] = 1;
+    Rows out(all.size(), false);
+    for (Row i = 0; i < all.size(); ++i)
+        if (met[classOf[i]])
+            out.add(i);
+    return out;
+}
 
 namespace {
 
@@ -273,13 +304,4 @@ Rows MarkingEvaluator::satFormula(const formula* root) {
     Rows result = Sat(root);
     memo.clear();
     return result;
-}
-
-bool hasKnowledge(const Model& model, bool knowledge) {
-    for (const auto& n : model.nodes) {
-        Op op = classify(n.get(), knowledge);
-        if (op == Op::K || op == Op::EA || op == Op::DA || op == Op::CA)
-            return true;
-    }
-    return false;
 }

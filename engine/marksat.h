@@ -12,6 +12,7 @@
 #include "markings.h"
 #include "model.h"
 #include "ops.h"
+#include "sat.h"
 
 // A set of rows of a table: one bit per row.
 class Rows {
@@ -57,13 +58,12 @@ struct MarkingGraph {
 };
 
 // The formulas' sets over a table of exactly the reachable markings.
-// Without knowledge operators: a run that has them keeps the diagrams.
 class MarkingEvaluator {
 public:
     using Set = Rows;
 
     MarkingEvaluator(const Model& model, const MarkingTable& reach,
-                     Row initial);
+                     Row initial, Knowledge* knowledge);
 
     // The markings of reach that satisfy the formula at root.
     Rows satFormula(const formula* root);
@@ -71,9 +71,14 @@ public:
     const MarkingTable& table() const { return markings; }
     Row initial() const { return start; }
 
-    // The operators of dispatch.h, without knowledge.
+    // The markings of reach that agree with some marking of M on every
+    // place of the list; the classes of agreeing markings are kept under
+    // key for the run, the list taken at the first call.
+    Rows similar(const Rows& M, int key, const std::vector<int>& places);
+
+    // The operators of dispatch.h.
     Rows Sat(const formula* f);
-    bool knows() const { return false; }
+    bool knows() const { return know != nullptr; }
     const Rows& reach() const { return all; }
     Rows proposition(const formula* f) const;
     Rows dead() const;
@@ -82,7 +87,9 @@ public:
     Rows EG(const Rows& R) const;
     Rows leastEX(const Rows& R, const Rows& L) const;
     Rows leastAX(const Rows& R, const Rows& L) const;
-    Rows knowledge(Op, const formula*) const { return Rows(all.size(), false); }
+    Rows knowledge(Op op, const formula* f) {
+        return know->evaluate(*this, op, f);
+    }
 
 private:
     const Model& net;
@@ -90,8 +97,8 @@ private:
     Row start;
     MarkingGraph graph;
     Rows all;                           // reach
+    Knowledge* know;
+    // similar: by key, the class of each marking
+    std::unordered_map<int, std::vector<Row>> classes;
     std::unordered_map<const formula*, Rows> memo;  // this formula's nodes
 };
-
-// Whether some formula node of the model is a knowledge operator.
-bool hasKnowledge(const Model& model, bool knowledge);

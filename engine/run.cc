@@ -58,8 +58,7 @@ void Run::reach() {
     markingEvaluator.reset();
     evaluator.reset();
     table.reset();
-    bool markings = way != SetsAs::Diagrams &&
-                    !hasKnowledge(net, program.knowledge() != nullptr);
+    bool markings = way != SetsAs::Diagrams;
     if (way != SetsAs::Diagrams) {
         int places = net.placeCount();
         Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
@@ -91,7 +90,8 @@ void Run::reach() {
         for (int q = 0; q < net.placeCount(); ++q)
             if (net.places[q].marked)
                 m[q >> 6] |= std::uint64_t(1) << (q & 63);
-        markingEvaluator.emplace(net, *table, table->find(m.data()));
+        markingEvaluator.emplace(net, *table, table->find(m.data()),
+                                 program.knowledge());
     } else {
         evaluator.emplace(net, *enc, reached.reach, program.knowledge());
     }

@@ -53,8 +53,8 @@ private:
 };
 
 // How a run keeps its sets: as the run chooses, or always as diagrams, or
-// (the formulas of a run without knowledge operators) as markings one by
-// one; the tests hold the two ways together.
+// as markings one by one (the reachability loop where it ends within its
+// limits, and the formulas); the tests hold the two ways together.
 enum class SetsAs { Chosen, Diagrams, Markings };
 
 class Run {

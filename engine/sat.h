@@ -11,16 +11,20 @@
 #include "ops.h"
 
 class Evaluator;
+class MarkingEvaluator;
+class Rows;
 
 // The least limit on the nodes of a propositional node's function.
 const int MIN_PREDICATE_NODES = 64;
 
 // The knowledge operators of a checker with agents (ctlkcheck): K, EA, DA
-// and CA, each evaluated on the evaluator's sets.
+// and CA, each evaluated on the evaluator's sets, diagrams or markings one
+// by one.
 class Knowledge {
 public:
     virtual ~Knowledge() = default;
     virtual BDD evaluate(Evaluator& ev, Op op, const formula* f) = 0;
+    virtual Rows evaluate(MarkingEvaluator& ev, Op op, const formula* f) = 0;
 };
 
 // Paths, successors and deadlocks are those of preImg. Without knowledge

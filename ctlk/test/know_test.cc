@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
+
 #include "ctlk.h"
+#include "firing.h"
 #include "fixture.h"
 
 namespace {
@@ -22,9 +26,11 @@ std::string net() {
            "9 ";                            // then the row under test
 }
 
-Markings sat(const std::string& group, const std::string& row) {
+Markings sat(const std::string& group, const std::string& row,
+             SetsAs way) {
     LabelledChecker ctlk;
-    Net n(net() + row + " @ " + group, ctlk);
+    Net n(net() + row + " @ " + group, ctlk, way);
+    EXPECT_EQ(n.run().byMarkings(), way == SetsAs::Markings);
     return n.markingsOf(n.sat(0));
 }
 
@@ -62,10 +68,83 @@ const KnowCase kKnowCases[] = {
     {"CA of nothing", "", "CA 0 7", {}},
 };
 
+// Over diagrams and over markings one by one.
 TEST(Know, Operators) {
-    for (const KnowCase& c : kKnowCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(sat(c.group, c.row), c.result);
+    for (SetsAs way : {SetsAs::Diagrams, SetsAs::Markings})
+        for (const KnowCase& c : kKnowCases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(sat(c.group, c.row, way), c.result);
+        }
+}
+
+// A labelled net of the explicit rule's random nets, each place observed by
+// some of agents 1 to 3, and three formulas of knowledge operators over
+// places, negations, disjunctions and EX, EF and AG.
+std::string labelledNet(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    ExplicitNet e = seed % 2 ? lockNet(seed) : flagNet(seed);
+    std::string text = e.text();
+    std::ostringstream out;
+    out << text.substr(0, text.find("places tokens")) << "places label\n";
+    for (int q = 0; q < e.places; ++q) {
+        std::string agents;
+        for (int a = 1; a <= 3; ++a)
+            if (below(2))
+                agents += (agents.empty() ? "a" : ",a") + std::to_string(a);
+        out << q << " p" << q << " " << (e.initial >> q & 1) << " "
+            << agents << ".\n";
+    }
+    out << "@\n";
+    const char* knowing[] = {"Ka1", "Ka2", "Ka3", "Ka0", "EA", "DA", "CA"};
+    const char* other[] = {"not", "EX", "EF", "AG"};
+    for (int j = 0; j < 3; ++j) {
+        out << "F latter_formula\n";
+        int n = 0;
+        std::vector<int> made;
+        auto add = [&](const std::string& op, int left, int right) {
+            out << ++n << " " << op << " " << left << " " << right << " ";
+            made.push_back(n);
+            return n;
+        };
+        auto any = [&]() { return made[below(int(made.size()))]; };
+        add("p" + std::to_string(below(e.places)), 0, 0);
+        add("p" + std::to_string(below(e.places)), 0, 0);
+        for (int k = 0; k < 6; ++k) {
+            int pick = below(4);
+            if (pick < 2)
+                add(knowing[below(7)], 0, any());
+            else if (pick == 2)
+                add(other[below(4)], 0, any());
+            else
+                add("or", any(), any());
+        }
+        out << (j < 2 ? "\n#\n" : "\n@\n");
+    }
+    out << (below(3) ? "A a1,a2.\n" : below(2) ? "A a3.\n" : "");
+    return out.str();
+}
+
+// The operators over markings one by one give the sets of the diagrams.
+TEST(Know, MarkingsEqualDiagrams) {
+    for (unsigned seed = 0; seed < 60; ++seed) {
+        std::string text = labelledNet(seed);
+        SCOPED_TRACE(text);
+        std::vector<std::set<Marking>> byWay[2];
+        for (SetsAs way : {SetsAs::Diagrams, SetsAs::Markings}) {
+            LabelledChecker ctlk;
+            Net n(text, ctlk, way);
+            ::Markings reached = ExplicitNet::of(n.model()).reachable();
+            for (int j = 0; j < 3; ++j) {
+                BDD R = n.sat(j);
+                std::set<Marking> holding;
+                for (Marking m : reached)
+                    if (!(R * n.setOf({m})).IsZero())
+                        holding.insert(m);
+                byWay[way == SetsAs::Markings].push_back(holding);
+            }
+        }
+        EXPECT_EQ(byWay[0], byWay[1]);
     }
 }
 
