@@ -17,9 +17,10 @@ namespace {
 // markings. A probe tells: the first markings the loop finds, as many as
 // cost PROBE_BUILD_STEPS to build, and the nodes of their diagram.
 // Elsewhere the loop is left to the diagrams. Measured on the contest
-// models and the bench families: one node in 2 to 9 places where the
-// diagrams are slow (RwMutex with 500 to 2000 writers, Dekker-PT-015), one
-// in 25 or fewer where they are fast.
+// models and the bench families: one node in 2 to 15 places where the
+// diagrams are slow (RwMutex with 500 to 2000 writers, Dekker-PT-015,
+// Railroad-PT-010), one in 27 or more places where they are fast (cyc2
+// 5000: 27, dphil 2000: 41, ring and pool far more).
 const double MARKING_BUILD_STEPS = 1 << 28;
 const double PROBE_BUILD_STEPS = 1 << 18;
 const Row MARKING_REACH_ROWS = 1 << 22;
@@ -35,6 +36,38 @@ const int MARKING_NODES = 1 << 12;
 
 Row rowsFor(double steps, int places) {
     return Row(steps / std::max(1, places));
+}
+
+// The loop over markings where the probe finds that they share little and
+// the loop ends within its limits; else none.
+std::optional<MarkingLoop> loopByMarkings(const Model& net,
+                                          const Encoding& e) {
+    int places = net.placeCount();
+    Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
+    MarkingLoop loop = markingLoop(net, probe);
+    if (!loop.complete) {
+        std::vector<Row> found(loop.table.size());
+        for (Row i = 0; i < loop.table.size(); ++i)
+            found[i] = i;
+        double steps = double(loop.table.size()) * places;
+        if (dd::packageNodes(diagramOf(e, loop.table, found)) *
+                SHARED_PLACES < steps)
+            return std::nullopt;
+        loop = markingLoop(net, std::min(MARKING_REACH_ROWS,
+                                         rowsFor(MARKING_BUILD_STEPS, places)));
+    }
+    if (!loop.complete)
+        return std::nullopt;
+    return loop;
+}
+
+// The row of the initial marking.
+Row initialRow(const Model& net, const MarkingTable& table) {
+    std::vector<std::uint64_t> m(table.words(), 0);
+    for (int q = 0; q < net.placeCount(); ++q)
+        if (net.places[q].marked)
+            mark(m.data(), q);
+    return table.find(m.data());
 }
 
 }  // namespace
@@ -58,39 +91,23 @@ void Run::reach() {
     markingEvaluator.reset();
     evaluator.reset();
     table.reset();
-    bool markings = way != SetsAs::Diagrams;
-    if (way != SetsAs::Diagrams) {
-        int places = net.placeCount();
-        Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
-        MarkingLoop loop = markingLoop(net, probe);
-        if (!loop.complete) {
-            std::vector<Row> found(loop.table.size());
-            for (Row i = 0; i < loop.table.size(); ++i)
-                found[i] = i;
-            BDD probed = diagramOf(*enc, loop.table, found);
-            double steps = double(loop.table.size()) * places;
-            if (dd::packageNodes(probed) * SHARED_PLACES >= steps)
-                loop = markingLoop(net, std::min(MARKING_REACH_ROWS,
-                    rowsFor(MARKING_BUILD_STEPS, places)));
-        }
-        if (loop.complete) {
-            reached = figuresOf(*enc, loop);
-            table.emplace(std::move(loop.table));
-        }
-    }
-    if (!table)
+    std::optional<MarkingLoop> loop;
+    if (way != SetsAs::Diagrams)
+        loop = loopByMarkings(net, *enc);
+    if (loop) {
+        reached = figuresOf(*enc, *loop);
+        table.emplace(std::move(loop->table));
+    } else {
         reached = reachability(*enc);
-    if (markings && way == SetsAs::Chosen)
-        markings = dd::packageNodes(reached.reach) >= MARKING_NODES &&
-                   dd::log2Count(reached.reach) <= MARKING_ROWS_LOG2;
+    }
+    bool markings = way == SetsAs::Markings ||
+                    (way == SetsAs::Chosen &&
+                     dd::packageNodes(reached.reach) >= MARKING_NODES &&
+                     dd::log2Count(reached.reach) <= MARKING_ROWS_LOG2);
     if (markings) {
         if (!table)
             table.emplace(markingsOf(*enc, reached.reach));
-        std::vector<std::uint64_t> m(table->words(), 0);
-        for (int q = 0; q < net.placeCount(); ++q)
-            if (net.places[q].marked)
-                m[q >> 6] |= std::uint64_t(1) << (q & 63);
-        markingEvaluator.emplace(net, *table, table->find(m.data()),
+        markingEvaluator.emplace(net, *table, initialRow(net, *table),
                                  program.knowledge());
     } else {
         evaluator.emplace(net, *enc, reached.reach, program.knowledge());
