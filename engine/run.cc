@@ -12,7 +12,8 @@ namespace {
 
 // The reachability loop goes marking by marking where the diagrams of its
 // sets share little between markings (each marking nearly a path of its
-// own: at least one node in SHARED_PLACES of its places), and they cost at
+// own: past the first marking's path, at least one node in SHARED_PLACES
+// of the other markings' places), and they cost at
 // most MARKING_BUILD_STEPS steps (markings times places) to build from the
 // markings. A probe tells: the first markings the loop finds, as many as
 // cost PROBE_BUILD_STEPS to build, and the nodes of their diagram.
@@ -49,9 +50,10 @@ std::optional<MarkingLoop> loopByMarkings(const Model& net,
         std::vector<Row> found(loop.table.size());
         for (Row i = 0; i < loop.table.size(); ++i)
             found[i] = i;
-        double steps = double(loop.table.size()) * places;
-        if (dd::packageNodes(diagramOf(e, loop.table, found)) *
-                SHARED_PLACES < steps)
+        // beyond the path of the first marking, which every diagram has
+        double nodes = dd::packageNodes(diagramOf(e, loop.table, found));
+        double steps = double(loop.table.size() - 1) * places;
+        if ((nodes - places) * SHARED_PLACES < steps)
             return std::nullopt;
         loop = markingLoop(net, std::min(MARKING_REACH_ROWS,
                                          rowsFor(MARKING_BUILD_STEPS, places)));
