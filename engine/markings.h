@@ -37,7 +37,9 @@ public:
     int places() const { return placeCount; }
     int words() const { return width; }
     Row size() const { return count; }
-    const std::uint64_t* row(Row i) const { return &bits[std::size_t(i) * width]; }
+    const std::uint64_t* row(Row i) const {
+        return &bits[std::size_t(i) * width];
+    }
     bool marked(Row i, int q) const { return isMarked(row(i), q); }
 
     // The index of these bits, and whether they were added now.
