@@ -272,20 +272,27 @@ Rows MarkingEvaluator::EG(const Rows& R) const {
     return W;
 }
 
-Rows MarkingEvaluator::proposition(const formula* f) const {
+// Where each place is marked, kept for the run: a formula's propositions
+// come back to the same few places many times.
+const Rows& MarkingEvaluator::markedAt(int q) {
+    auto found = placeSets.find(q);
+    if (found != placeSets.end())
+        return found->second;
+    Rows at(all.size(), false);
+    for (Row i = 0; i < all.size(); ++i)
+        if (markings.marked(i, q))
+            at.add(i);
+    return placeSets.emplace(q, std::move(at)).first->second;
+}
+
+Rows MarkingEvaluator::proposition(const formula* f) {
     Proposition p = propositionOf(net, f);
-    Rows out(all.size(), false);
     if (p.places.empty())
-        return out;
-    for (Row i = 0; i < all.size(); ++i) {
-        bool all = true, some = false;
-        for (int q : p.places) {
-            bool on = markings.marked(i, q);
-            all = all && on;
-            some = some || on;
-        }
-        if (p.conj ? all : some)
-            out.add(i);
+        return Rows(all.size(), false);
+    Rows out = markedAt(p.places[0]);
+    for (std::size_t k = 1; k < p.places.size(); ++k) {
+        const Rows& at = markedAt(p.places[k]);
+        out = p.conj ? out * at : out + at;
     }
     return out;
 }

@@ -80,7 +80,7 @@ public:
     Rows Sat(const formula* f);
     bool knows() const { return know != nullptr; }
     const Rows& reach() const { return all; }
-    Rows proposition(const formula* f) const;
+    Rows proposition(const formula* f);
     Rows dead() const;
     Rows EX(const Rows& Z) const;
     Rows AX(const Rows& Z) const;
@@ -92,6 +92,8 @@ public:
     }
 
 private:
+    const Rows& markedAt(int q);
+
     const Model& net;
     const MarkingTable& markings;
     Row start;
@@ -100,5 +102,7 @@ private:
     Knowledge* know;
     // similar: by key, the class of each marking
     std::unordered_map<int, std::vector<Row>> classes;
+    // by place, the markings where it is marked
+    std::unordered_map<int, Rows> placeSets;
     std::unordered_map<const formula*, Rows> memo;  // this formula's nodes
 };
