@@ -258,11 +258,18 @@ public:
         return values.back();
     }
     std::size_t size() const { return values.size(); }
-    // Room for n keys without growing.
+    // Room for n keys without growing, asked before any key is added.
     void reserve(std::size_t n) {
+        assert(values.empty());
         values.reserve(n);
-        while (slots.size() < 2 * n)
-            grow();
+        if (slots.size() >= 2 * n)
+            return;
+        int bits = 64 - shift;
+        while ((std::size_t(1) << bits) < 2 * n)
+            ++bits;
+        shift = 64 - bits + 1;          // grow() doubles once more
+        slots.assign(std::size_t(1) << (bits - 1), {free, 0u});
+        grow();
     }
 
 private:

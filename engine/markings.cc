@@ -101,9 +101,8 @@ struct Pass {
         const std::uint64_t* m = table.row(r);
         std::uint32_t position = std::uint32_t(rows.size());
         rows.push_back(r);
-        for (int w = 0; w < table.words(); ++w)
-            for (std::uint64_t b = m[w]; b; b &= b - 1)
-                byPlace[64 * w + __builtin_ctzll(b)].push_back(position);
+        eachMarked(m, table.words(),
+                   [&](int q) { byPlace[q].push_back(position); });
     }
 };
 
@@ -117,10 +116,7 @@ MarkingLoop markingLoop(const Model& model, Row maxMarkings) {
     int P = model.placeCount();
     MarkingLoop out{MarkingTable(P), {}, false};
     MarkingTable& table = out.table;
-    std::vector<std::uint64_t> m(table.words(), 0);
-    for (int q = 0; q < P; ++q)
-        if (model.places[q].marked)
-            mark(m.data(), q);
+    std::vector<std::uint64_t> m = initialRow(model, table.words());
     table.insert(m.data());
     out.passEnds.push_back(1);          // the initial marking, before
     std::vector<std::uint32_t> stamp{0};        // the pass that took it
@@ -185,11 +181,9 @@ Reachable figuresOf(const Encoding& e, const MarkingLoop& loop) {
     for (std::size_t k = 1; k < loop.passEnds.size(); ++k) {
         ++r.passes;
         r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
-        std::vector<Row> fresh;
-        for (Row i = loop.passEnds[k - 1]; i < loop.passEnds[k]; ++i)
-            fresh.push_back(i);
-        if (!fresh.empty())
-            r.reach += diagramOf(e, loop.table, fresh);
+        if (loop.passEnds[k] > loop.passEnds[k - 1])
+            r.reach += diagramOf(e, loop.table, loop.passEnds[k - 1],
+                                 loop.passEnds[k]);
     }
     return r;
 }
@@ -224,6 +218,22 @@ BDD diagramOf(const Encoding& e, const MarkingTable& table,
     for (int q = 0; q < int(e.level.size()); ++q)
         b.placeAt[e.level[q]] = q;
     return b.build(rows.data(), rows.data() + rows.size(), 0);
+}
+
+BDD diagramOf(const Encoding& e, const MarkingTable& table, Row first,
+              Row last) {
+    std::vector<Row> rows(last - first);
+    for (Row i = first; i < last; ++i)
+        rows[i - first] = i;
+    return diagramOf(e, table, std::move(rows));
+}
+
+std::vector<std::uint64_t> initialRow(const Model& model, int words) {
+    std::vector<std::uint64_t> m(words, 0);
+    for (int q = 0; q < model.placeCount(); ++q)
+        if (model.places[q].marked)
+            mark(m.data(), q);
+    return m;
 }
 
 MarkingTable markingsOf(const Encoding& e, const BDD& set) {

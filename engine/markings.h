@@ -25,6 +25,15 @@ inline void mark(std::uint64_t* row, int q) {
 inline void unmark(std::uint64_t* row, int q) {
     row[q >> 6] &= ~(std::uint64_t(1) << (q & 63));
 }
+// Calls f on each place marked in a row of the given words, ascending.
+template <class F>
+void eachMarked(const std::uint64_t* row, int words, F f) {
+    for (int w = 0; w < words; ++w)
+        for (std::uint64_t b = row[w]; b; b &= b - 1)
+            f(64 * w + __builtin_ctzll(b));
+}
+// The initial marking of a model as a row of the given words.
+std::vector<std::uint64_t> initialRow(const Model& model, int words);
 
 // Markings as rows of bits (place q at bit q of the row), each kept once,
 // found by its bits.
@@ -76,9 +85,11 @@ MarkingLoop markingLoop(const Model& model, Row maxMarkings);
 // reachability(e).
 Reachable figuresOf(const Encoding& e, const MarkingLoop& loop);
 
-// The diagram of some rows of a table.
+// The diagram of some rows of a table, or of the rows [first, last).
 BDD diagramOf(const Encoding& e, const MarkingTable& table,
               std::vector<Row> rows);
+BDD diagramOf(const Encoding& e, const MarkingTable& table, Row first,
+              Row last);
 
 // The markings of a set, each once.
 MarkingTable markingsOf(const Encoding& e, const BDD& set);

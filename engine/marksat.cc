@@ -60,9 +60,8 @@ Rows Rows::operator-(const Rows& b) const {
 
 std::vector<Row> Rows::list() const {
     std::vector<Row> out;
-    for (std::size_t w = 0; w < bits.size(); ++w)
-        for (std::uint64_t b = bits[w]; b; b &= b - 1)
-            out.push_back(Row(64 * w + __builtin_ctzll(b)));
+    eachMarked(bits.data(), int(bits.size()),
+               [&](int i) { out.push_back(Row(i)); });
     return out;
 }
 
@@ -111,11 +110,10 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
     succStart.assign(std::size_t(n) + 1, 0);
     for (Row i = 0; i < n; ++i) {
         to.clear();
-        const std::uint64_t* from = reach.row(i);
-        for (int w = 0; w < reach.words(); ++w)
-            for (std::uint64_t b = from[w]; b; b &= b - 1)
-                for (int t : byPre[64 * w + __builtin_ctzll(b)])
-                    take(i, t);
+        eachMarked(reach.row(i), reach.words(), [&](int q) {
+            for (int t : byPre[q])
+                take(i, t);
+        });
         for (int t : always)
             take(i, t);
         std::sort(to.begin(), to.end());

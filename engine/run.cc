@@ -47,11 +47,9 @@ std::optional<MarkingLoop> loopByMarkings(const Model& net,
     Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
     MarkingLoop loop = markingLoop(net, probe);
     if (!loop.complete) {
-        std::vector<Row> found(loop.table.size());
-        for (Row i = 0; i < loop.table.size(); ++i)
-            found[i] = i;
         // beyond the path of the first marking, which every diagram has
-        double nodes = dd::packageNodes(diagramOf(e, loop.table, found));
+        double nodes = dd::packageNodes(
+            diagramOf(e, loop.table, 0, loop.table.size()));
         double steps = double(loop.table.size() - 1) * places;
         if ((nodes - places) * SHARED_PLACES < steps)
             return std::nullopt;
@@ -63,14 +61,6 @@ std::optional<MarkingLoop> loopByMarkings(const Model& net,
     return loop;
 }
 
-// The row of the initial marking.
-Row initialRow(const Model& net, const MarkingTable& table) {
-    std::vector<std::uint64_t> m(table.words(), 0);
-    for (int q = 0; q < net.placeCount(); ++q)
-        if (net.places[q].marked)
-            mark(m.data(), q);
-    return table.find(m.data());
-}
 
 }  // namespace
 
@@ -109,8 +99,8 @@ void Run::reach() {
     if (markings) {
         if (!table)
             table.emplace(markingsOf(*enc, reached.reach));
-        markingEvaluator.emplace(net, *table, initialRow(net, *table),
-                                 program.knowledge());
+        Row initial = table->find(initialRow(net, table->words()).data());
+        markingEvaluator.emplace(net, *table, initial, program.knowledge());
     } else {
         evaluator.emplace(net, *enc, reached.reach, program.knowledge());
     }

@@ -482,10 +482,8 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
         // and back: the markings of the diagram, and its diagram again
         MarkingTable table = markingsOf(net.enc(), byDiagrams.reach);
         EXPECT_EQ(table.size(), reached.size());
-        std::vector<Row> rows;
-        for (Row i = 0; i < table.size(); ++i)
-            rows.push_back(i);
-        EXPECT_TRUE(diagramOf(net.enc(), table, rows) == byDiagrams.reach);
+        EXPECT_TRUE(diagramOf(net.enc(), table, 0, table.size()) ==
+                    byDiagrams.reach);
         // a limit below the count leaves the loop to the diagrams
         if (reached.size() > 1) {
             EXPECT_FALSE(
