@@ -142,16 +142,9 @@ MarkingLoop markingLoop(const Model& model, Row maxMarkings) {
                 if (position >= n)
                     break;
                 const std::uint64_t* from = table.row(now.rows[position]);
-                bool enabled = true;
-                for (int q : t.pre)
-                    enabled = enabled && isMarked(from, q);
-                if (!enabled)
+                if (!enabled(from, t))
                     continue;
-                std::copy(from, from + table.words(), m.begin());
-                for (int q : t.pre)
-                    unmark(m.data(), q);
-                for (int q : t.post)
-                    mark(m.data(), q);
+                fire(from, t, m);
                 auto [to, added] = table.insert(m.data());
                 if (added) {
                     if (table.size() > maxMarkings)

@@ -5,6 +5,7 @@
 // by marking; the sets that are measured are built as diagrams from them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,6 +32,22 @@ void eachMarked(const std::uint64_t* row, int words, F f) {
     for (int w = 0; w < words; ++w)
         for (std::uint64_t b = row[w]; b; b &= b - 1)
             f(64 * w + __builtin_ctzll(b));
+}
+// The firing rule on rows: t is enabled where its pre places are marked,
+// and firing empties them, then marks its post places.
+inline bool enabled(const std::uint64_t* row, const transition& t) {
+    for (int q : t.pre)
+        if (!isMarked(row, q))
+            return false;
+    return true;
+}
+inline void fire(const std::uint64_t* from, const transition& t,
+                 std::vector<std::uint64_t>& to) {
+    std::copy(from, from + to.size(), to.begin());
+    for (int q : t.pre)
+        unmark(to.data(), q);
+    for (int q : t.post)
+        mark(to.data(), q);
 }
 // The initial marking of a model as a row of the given words.
 std::vector<std::uint64_t> initialRow(const Model& model, int words);

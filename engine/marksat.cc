@@ -92,17 +92,12 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
     auto take = [&](Row i, int t) {
         const std::uint64_t* from = reach.row(i);
         const transition& tr = model.transitions[t];
-        for (int q : tr.pre)
-            if (!isMarked(from, q))
-                return;
+        if (!enabled(from, tr))
+            return;
         for (int q : filled[t])
             if (isMarked(from, q))
                 return;
-        std::copy(from, from + reach.words(), m.begin());
-        for (int q : tr.pre)
-            unmark(m.data(), q);
-        for (int q : tr.post)
-            mark(m.data(), q);
+        fire(from, tr, m);
         Row j = reach.find(m.data());
         if (j != MarkingTable::NONE)            // always: reach is closed
             to.push_back(j);
