@@ -4,7 +4,10 @@
 // the same phases of the engine's Run in the same sequence and splits the
 // work finer.
 //
-//     phases ctlk|ctl FILE
+//     phases ctlk|ctl FILE [diagrams|markings]
+//
+// The third argument holds the sets as diagrams, or as markings one by one,
+// where the run would otherwise choose.
 //
 // prints CSV rows "phase,seconds" (start, read, order, variables,
 // reachability, count, formula1...), then "markings,<count>",
@@ -28,9 +31,9 @@ void row(const char* phase, double seconds) {
     std::fflush(stdout);
 }
 
-int timePhases(Checker& checker, const std::string& file) {
+int timePhases(Checker& checker, const std::string& file, SetsAs way) {
     Clock::time_point start = Clock::now();
-    Run run(checker);
+    Run run(checker, way);
     row("start", since(start));
 
     start = Clock::now();
@@ -77,12 +80,18 @@ int timePhases(Checker& checker, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "ctlk" && kind != "ctl") {
-        std::fprintf(stderr, "usage: phases ctlk|ctl FILE\n");
+    std::string kind = argc == 3 || argc == 4 ? argv[1] : "";
+    std::string held = argc == 4 ? argv[3] : "";
+    SetsAs way = held == "diagrams"   ? SetsAs::Diagrams
+                 : held == "markings" ? SetsAs::Markings
+                                      : SetsAs::Chosen;
+    if ((kind != "ctlk" && kind != "ctl") ||
+        (argc == 4 && way == SetsAs::Chosen)) {
+        std::fprintf(stderr,
+                     "usage: phases ctlk|ctl FILE [diagrams|markings]\n");
         return 2;
     }
     return bench::onChecker(kind, "phases", [&](Checker& checker) {
-        return timePhases(checker, argv[2]);
+        return timePhases(checker, argv[2], way);
     });
 }

@@ -34,6 +34,58 @@ namespace {
 // sessions were ever started, and the variables handed out in the current
 // one. The package always holds at least one variable: a restart after a
 // run that declared none would free its variable tables twice.
+// nodeCount's record of a node: the walk that met it last, and its class
+// (class << 1 | complemented) in that walk
+struct NodeClass {
+    std::uint32_t walk = 0;
+    int id = 0;
+};
+// nodeCount's nodes of one level, with their children
+struct LevelNode {
+    int node, low, high;
+};
+// nodeCount's classes of one level by key, cleared level by level
+class LevelClasses {
+public:
+    // for n keys at most
+    void start(std::size_t n) {
+        std::size_t size = 16;
+        while (size < 2 * n)
+            size *= 2;
+        if (keys.size() < size) {
+            keys.assign(size, FREE);
+            ids.resize(size);
+        }
+        mask = size - 1;
+    }
+    // the id of key, given id if it has none
+    int find(std::uint64_t key, int id) {
+        std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        for (std::size_t s = (h ^ h >> 32) & mask;; s = (s + 1) & mask) {
+            if (keys[s] == key)
+                return ids[s];
+            if (keys[s] == FREE) {
+                keys[s] = key;
+                ids[s] = id;
+                used.push_back(s);
+                return id;
+            }
+        }
+    }
+    void clear() {
+        for (std::size_t s : used)
+            keys[s] = FREE;
+        used.clear();
+    }
+
+private:
+    static constexpr std::uint64_t FREE = ~std::uint64_t(0);
+    std::vector<std::uint64_t> keys;
+    std::vector<int> ids;
+    std::vector<std::size_t> used;
+    std::size_t mask = 0;
+};
+
 struct Package {
     int current = 0;
     int started = 0;
@@ -44,8 +96,14 @@ struct Package {
     // and the nodes marked by the call under way
     std::vector<unsigned char> seen;
     std::vector<int> marked;
-    // nodeCount: the class of each node it walks, by node
-    std::vector<int> classOf;
+    // nodeCount: by node, the class of each node it walks and the walk
+    // that met it last (walks are numbered); its stack
+    std::vector<NodeClass> classOf;
+    std::uint32_t walks = 0;
+    std::vector<std::vector<LevelNode>> byLevel;
+    LevelClasses levelClasses;
+    // nodeCount and nodeCountOver: the stack of a walk
+    std::vector<int> nodes;
 };
 Package package;
 
@@ -418,51 +476,94 @@ void forEachMinterm(
 
 // A complemented-edge package keeps the then-edge regular: the node of f is
 // that of not f, keyed by (variable, class of then, class of else, whether
-// else is complemented relative to then).
+// else is complemented relative to then). The walk gathers the nodes level
+// by level; the classes are then made from the lowest level up, each level
+// with a table of its own, small enough to stay in the cache.
 int nodeCount(const BDD& f) {
-    // the nodes below f, children before parents, each once
-    std::vector<unsigned char>& seen = package.seen;
-    std::vector<int>& order = package.marked;
-    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
-    order.clear();
-    std::vector<std::pair<int, bool>> stack;    // (node, children done)
-    if (f.node() > 1)
-        stack.push_back({f.node(), false});
-    while (!stack.empty()) {
-        auto [node, done] = stack.back();
-        stack.pop_back();
-        if (done) {
-            order.push_back(node);
-            continue;
-        }
-        if (seen[node])
-            continue;
-        seen[node] = 1;
-        stack.push_back({node, true});
-        for (int child : {bdd_low(node), bdd_high(node)})
-            if (child > 1 && !seen[child])
-                stack.push_back({child, false});
+    if (f.node() < 2)
+        return 1;
+    std::vector<NodeClass>& classOf = package.classOf;
+    classOf.resize(std::max<std::size_t>(classOf.size(), bdd_getallocnum()));
+    if (++package.walks == 0) {         // the stamps wrap: start afresh
+        std::fill(classOf.begin(), classOf.end(), NodeClass{});
+        package.walks = 1;
     }
-    // (class, complemented) of each node: class 0 is that of the
+    const std::uint32_t walk = package.walks;
+    std::vector<std::vector<LevelNode>>& byLevel = package.byLevel;
+    byLevel.resize(std::max<std::size_t>(byLevel.size(), bdd_varnum()));
+    std::vector<int>& stack = package.nodes;
+    stack.assign(1, f.node());
+    classOf[f.node()].walk = walk;
+    while (!stack.empty()) {
+        int node = stack.back();
+        stack.pop_back();
+        LevelNode n{node, bdd_low(node), bdd_high(node)};
+        byLevel[bdd_var(node)].push_back(n);
+        for (int child : {n.low, n.high})
+            if (child > 1 && classOf[child].walk != walk) {
+                classOf[child].walk = walk;
+                stack.push_back(child);
+            }
+    }
+    // (class, complemented) of a node met: class 0 is that of the
     // constants, 0 the complement of 1
-    std::vector<int>& classOf = package.classOf;
-    classOf.resize(std::max<std::size_t>(classOf.size(), seen.size()));
     auto of = [&](int node) {
         return node < 2 ? std::pair<int, int>{0, node == 0}
-                        : std::pair<int, int>{classOf[node] >> 1,
-                                              classOf[node] & 1};
+                        : std::pair<int, int>{classOf[node].id >> 1,
+                                              classOf[node].id & 1};
     };
-    FlatMap<Key4, int, Key4Hash> classes(Key4{-1, -1, -1, -1});
-    classes.reserve(order.size());
-    for (int node : order) {
-        auto lo = of(bdd_low(node)), hi = of(bdd_high(node));
-        Key4 key{bdd_var(node), hi.first, lo.first, lo.second ^ hi.second};
-        int found = classes.emplace(key, int(classes.size()) + 1);
-        classOf[node] = found << 1 | hi.second;
+    int classes = 0;
+    LevelClasses& level = package.levelClasses;
+    for (std::size_t v = byLevel.size(); v-- > 0;) {
+        std::vector<LevelNode>& nodes = byLevel[v];
+        if (nodes.empty())
+            continue;
+        level.start(nodes.size());
+        for (const LevelNode& n : nodes) {
+            auto lo = of(n.low), hi = of(n.high);
+            std::uint64_t key = std::uint64_t(hi.first) << 32 |
+                                std::uint64_t(lo.first) << 1 |
+                                std::uint64_t(lo.second ^ hi.second);
+            int id = level.find(key, classes + 1);
+            if (id == classes + 1)
+                ++classes;
+            classOf[n.node].id = id << 1 | hi.second;
+        }
+        level.clear();
+        nodes.clear();
     }
-    for (int node : order)
+    return classes + 1;
+}
+
+// Where the package's own nodes of f, with the constants' class, are at
+// most `known`, so is the count: the walk that tells stops as soon as it
+// has met more.
+int nodeCountOver(const BDD& f, int known) {
+    std::vector<unsigned char>& seen = package.seen;
+    std::vector<int>& marked = package.marked;
+    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
+    marked.clear();
+    std::vector<int>& stack = package.nodes;
+    stack.clear();
+    stack.push_back(f.node());
+    bool more = known < 1;              // the constants' class alone
+    while (!more && !stack.empty()) {
+        int node = stack.back();
+        stack.pop_back();
+        if (node < 2 || seen[node])
+            continue;
+        seen[node] = 1;
+        marked.push_back(node);
+        if (long(marked.size()) + 1 > known) {
+            more = true;
+            break;
+        }
+        stack.push_back(bdd_low(node));
+        stack.push_back(bdd_high(node));
+    }
+    for (int node : marked)
         seen[node] = 0;
-    return int(classes.size()) + 1;
+    return more ? nodeCount(f) : known;
 }
 
 namespace {

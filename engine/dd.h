@@ -167,6 +167,9 @@ double log2Count(const BDD& f);
 // from the root, the constants making one class. The cube of five literals
 // counts 6.
 int nodeCount(const BDD& f);
+// nodeCount(f) where it is more than known; else some number at most
+// known (a running maximum needs no more).
+int nodeCountOver(const BDD& f, int known);
 
 // Nodes of a diagram as the package itself keeps them (no complemented
 // edges, the constants not counted): a cheap size for choosing between

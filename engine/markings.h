@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,12 +46,16 @@ inline bool enabled(const std::uint64_t* row, const transition& t) {
     return true;
 }
 inline void fire(const std::uint64_t* from, const transition& t,
-                 std::vector<std::uint64_t>& to) {
-    std::copy(from, from + to.size(), to.begin());
+                 std::uint64_t* to, int words) {
+    std::copy(from, from + words, to);
     for (int q : t.pre)
-        unmark(to.data(), q);
+        unmark(to, q);
     for (int q : t.post)
-        mark(to.data(), q);
+        mark(to, q);
+}
+inline void fire(const std::uint64_t* from, const transition& t,
+                 std::vector<std::uint64_t>& to) {
+    fire(from, t, to.data(), int(to.size()));
 }
 // The initial marking of a model as a row of the given words.
 std::vector<std::uint64_t> initialRow(const Model& model, int words);
@@ -72,11 +80,26 @@ public:
     std::pair<Row, bool> insert(const std::uint64_t* marking);
     // The index of these bits, or NONE.
     Row find(const std::uint64_t* marking) const;
+    // insert and find for n markings laid out one after the other: the
+    // memory each needs is fetched for all before any is compared, so that
+    // their cache misses overlap.
+    void insertAll(const std::uint64_t* markings, int n,
+                   std::vector<std::pair<Row, bool>>& out);
+    void findAll(const std::uint64_t* markings, int n,
+                 std::vector<Row>& out) const;
     // Room for n markings without growing.
     void reserve(Row n);
 
 private:
-    std::size_t slotOf(const std::uint64_t* marking) const;
+    std::uint64_t hashOf(const std::uint64_t* marking) const;
+    std::size_t slotOf(const std::uint64_t* marking) const {
+        return std::size_t(hashOf(marking)) & (slots.size() - 1);
+    }
+    // the slot of these bits, from slot s on: theirs, or the free one
+    // where they go
+    std::size_t probe(const std::uint64_t* marking, std::size_t s) const;
+    // fetches the slots of n markings and the rows in them
+    void fetch(const std::uint64_t* markings, int n) const;
     void rehash();
 
     int placeCount;
@@ -84,6 +107,7 @@ private:
     Row count = 0;
     std::vector<std::uint64_t> bits;
     std::vector<Row> slots;             // open addressing; NONE is free
+    mutable std::vector<std::size_t> fetched;  // a batch's first slots
 };
 
 // The reachability loop's sets, marking by marking: the markings in the
@@ -96,11 +120,46 @@ struct MarkingLoop {
     std::vector<Row> passEnds;          // table size after each pass
     bool complete = false;
 };
-MarkingLoop markingLoop(const Model& model, Row maxMarkings);
+// passDone, where given, is called as each pass ends with the rows of the
+// markings it added (none for the last pass), while the table holds still.
+MarkingLoop markingLoop(
+    const Model& model, Row maxMarkings,
+    const std::function<void(const MarkingTable&, Row first, Row last)>&
+        passDone = nullptr);
+
+// The figures of the loop's sets, taken pass by pass on a thread of their
+// own while the loop goes on: each pass's markings are handed over as the
+// loop ends it (pass may be given as markingLoop's passDone). The package
+// is the thread's alone from the first pass until figures() returns, or
+// until the figures are dropped unasked.
+class PassFigures {
+public:
+    explicit PassFigures(const Encoding& e);
+    ~PassFigures();                     // stops the figures unasked for
+    PassFigures(const PassFigures&) = delete;
+    PassFigures& operator=(const PassFigures&) = delete;
+
+    void pass(const MarkingTable& table, Row first, Row last);
+    // reach, maxNodes and passes as reachability(e) takes them, once the
+    // last pass is in: waits for them
+    Reachable figures();
+
+private:
+    struct Queue;
+    void take();
+
+    const Encoding& enc;
+    int width = 0;                      // words of a row, from the first pass
+    std::unique_ptr<Queue> queue;
+    Reachable taken;
+    std::exception_ptr failed;
+    std::thread worker;                 // last: starts once the rest is set
+};
 
 // The figures of a complete loop: reach, maxNodes and passes are those of
 // reachability(e).
-Reachable figuresOf(const Encoding& e, const MarkingLoop& loop);
+Reachable figuresOf(const Encoding& e, const MarkingTable& table,
+                    const std::vector<Row>& passEnds);
 
 // The diagram of some rows of a table, or of the rows [first, last).
 BDD diagramOf(const Encoding& e, const MarkingTable& table,

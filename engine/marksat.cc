@@ -87,30 +87,32 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
             if (std::find(tr.pre.begin(), tr.pre.end(), q) == tr.pre.end())
                 filled[t].push_back(q);
     }
-    std::vector<std::uint64_t> m(reach.words());
+    int words = reach.words();
+    std::vector<std::uint64_t> successors;  // of one row
     std::vector<Row> to;
-    auto take = [&](Row i, int t) {
-        const std::uint64_t* from = reach.row(i);
+    auto take = [&](const std::uint64_t* from, int t) {
         const transition& tr = model.transitions[t];
         if (!enabled(from, tr))
             return;
         for (int q : filled[t])
             if (isMarked(from, q))
                 return;
-        fire(from, tr, m);
-        Row j = reach.find(m.data());
-        if (j != MarkingTable::NONE)            // always: reach is closed
-            to.push_back(j);
+        std::size_t k = successors.size();
+        successors.resize(k + words);
+        fire(from, tr, &successors[k], words);
     };
     succStart.assign(std::size_t(n) + 1, 0);
     for (Row i = 0; i < n; ++i) {
-        to.clear();
-        eachMarked(reach.row(i), reach.words(), [&](int q) {
+        successors.clear();
+        const std::uint64_t* from = reach.row(i);
+        eachMarked(from, words, [&](int q) {
             for (int t : byPre[q])
-                take(i, t);
+                take(from, t);
         });
         for (int t : always)
-            take(i, t);
+            take(from, t);
+        // always found: reach is closed
+        reach.findAll(successors.data(), int(successors.size() / words), to);
         std::sort(to.begin(), to.end());
         to.erase(std::unique(to.begin(), to.end()), to.end());
         succs.insert(succs.end(), to.begin(), to.end());

@@ -23,13 +23,24 @@
 // by the first images examined. Elsewhere the question costs about as
 // much as the last pass (measured on the contest models).
 Reachable reachability(const Encoding& e) {
+    return *reachabilityUnless(e, nullptr);
+}
+
+std::optional<Reachable> reachabilityUnless(
+    const Encoding& e,
+    const std::function<bool(const BDD& reach, int nodes)>& stop) {
     Reachable r;
     BDD frontier = e.initialMarking;
     r.reach = e.initialMarking;
     bool askFirst = 2 * e.upward.size() <= e.forward.size();
     for (;;) {
         ++r.passes;
-        r.maxNodes = std::max(r.maxNodes, dd::nodeCount(r.reach));
+        int nodes = dd::nodeCountOver(r.reach, r.maxNodes);
+        if (nodes > r.maxNodes) {
+            r.maxNodes = nodes;
+            if (stop && stop(r.reach, nodes))
+                return std::nullopt;
+        }
         if (askFirst && imagesWithin(e, frontier, r.reach))     // done?
             return r;
         frontier = chainedImages(e, frontier);

@@ -4,6 +4,8 @@
 #include "run.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "count.h"
 #include "image.h"
@@ -28,10 +30,22 @@ const Row MARKING_REACH_ROWS = 1 << 22;
 const Row PROBE_ROWS = 1 << 12;
 const double SHARED_PLACES = 20;
 
-// The formulas are evaluated over markings one by one where reach has at
-// most 2^MARKING_ROWS_LOG2 markings, and a diagram of at least
-// MARKING_NODES nodes (below it the diagrams are cheap whatever the
-// count).
+// The loop over diagrams gives way to the one over markings where reach
+// has grown to at least GROWN_NODES nodes beyond the path of the first
+// marking and to no more markings than those nodes: a diagram no smaller
+// than the list of its markings, whose images cost far more than the
+// firings (SafeBus-PT-06: after two passes, 41,938 nodes for 23,473
+// markings; the diagrams pass a million nodes in the next pass, the
+// markings stay under seven million). The loop over markings then runs
+// within LATE_REACH_ROWS markings and LATE_BUILD_STEPS steps.
+const double GROWN_NODES = 1 << 15;
+const Row LATE_REACH_ROWS = 1 << 23;
+const double LATE_BUILD_STEPS = 1 << 30;
+
+// The formulas are evaluated over markings one by one where the loop ran
+// over them, or where reach has at most 2^MARKING_ROWS_LOG2 markings and a
+// diagram of at least MARKING_NODES nodes (below it the diagrams are cheap
+// whatever the count).
 const double MARKING_ROWS_LOG2 = 22;
 const int MARKING_NODES = 1 << 12;
 
@@ -39,28 +53,28 @@ Row rowsFor(double steps, int places) {
     return Row(steps / std::max(1, places));
 }
 
-// The loop over markings where the probe finds that they share little and
-// the loop ends within its limits; else none.
-std::optional<MarkingLoop> loopByMarkings(const Model& net,
-                                          const Encoding& e) {
+// Whether the loop should go over markings: the probe finds that they
+// share little, or ends within its markings.
+bool probeSaysMarkings(const Model& net, const Encoding& e) {
     int places = net.placeCount();
     Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
     MarkingLoop loop = markingLoop(net, probe);
-    if (!loop.complete) {
-        // beyond the path of the first marking, which every diagram has
-        double nodes = dd::packageNodes(
-            diagramOf(e, loop.table, 0, loop.table.size()));
-        double steps = double(loop.table.size() - 1) * places;
-        if ((nodes - places) * SHARED_PLACES < steps)
-            return std::nullopt;
-        loop = markingLoop(net, std::min(MARKING_REACH_ROWS,
-                                         rowsFor(MARKING_BUILD_STEPS, places)));
-    }
-    if (!loop.complete)
-        return std::nullopt;
-    return loop;
+    if (loop.complete)
+        return true;
+    // beyond the path of the first marking, which every diagram has
+    double nodes =
+        dd::packageNodes(diagramOf(e, loop.table, 0, loop.table.size()));
+    double steps = double(loop.table.size() - 1) * places;
+    return (nodes - places) * SHARED_PLACES >= steps;
 }
 
+// Whether the diagrams of reach have grown no smaller than the list of its
+// markings.
+bool diagramsAsLargeAsMarkings(const Model& net, const BDD& reach,
+                               int nodes) {
+    double beyond = nodes - net.placeCount();
+    return beyond >= GROWN_NODES && dd::log2Count(reach) <= std::log2(beyond);
+}
 
 }  // namespace
 
@@ -83,27 +97,54 @@ void Run::reach() {
     markingEvaluator.reset();
     evaluator.reset();
     table.reset();
+    // the loop over markings within maxMarkings, its figures taken
+    // alongside; none where it does not end within them
+    std::unique_ptr<PassFigures> figures;
+    auto alongside = [&](Row maxMarkings) -> std::optional<MarkingLoop> {
+        figures = std::make_unique<PassFigures>(*enc);
+        MarkingLoop loop = markingLoop(
+            net, maxMarkings,
+            [&](const MarkingTable& t, Row first, Row last) {
+                figures->pass(t, first, last);
+            });
+        if (loop.complete)
+            return loop;
+        figures.reset();
+        return std::nullopt;
+    };
+    int places = net.placeCount();
     std::optional<MarkingLoop> loop;
-    if (way != SetsAs::Diagrams)
-        loop = loopByMarkings(net, *enc);
-    if (loop) {
-        reached = figuresOf(*enc, *loop);
-        table.emplace(std::move(loop->table));
-    } else {
-        reached = reachability(*enc);
+    if (way != SetsAs::Diagrams && probeSaysMarkings(net, *enc))
+        loop = alongside(std::min(MARKING_REACH_ROWS,
+                                  rowsFor(MARKING_BUILD_STEPS, places)));
+    if (!loop) {
+        auto stop = [&](const BDD& reach, int nodes) {
+            return way != SetsAs::Diagrams &&
+                   diagramsAsLargeAsMarkings(net, reach, nodes);
+        };
+        std::optional<Reachable> r = reachabilityUnless(*enc, stop);
+        if (r)
+            reached = std::move(*r);
+        else if (!(loop = alongside(std::min(
+                       LATE_REACH_ROWS, rowsFor(LATE_BUILD_STEPS, places)))))
+            reached = reachability(*enc);
     }
-    bool markings = way == SetsAs::Markings ||
+    bool markings = way == SetsAs::Markings || loop ||
                     (way == SetsAs::Chosen &&
                      dd::packageNodes(reached.reach) >= MARKING_NODES &&
                      dd::log2Count(reached.reach) <= MARKING_ROWS_LOG2);
-    if (markings) {
-        if (!table)
-            table.emplace(markingsOf(*enc, reached.reach));
-        Row initial = table->find(initialRow(net, table->words()).data());
-        markingEvaluator.emplace(net, *table, initial, program.knowledge());
-    } else {
+    if (!markings) {
         evaluator.emplace(net, *enc, reached.reach, program.knowledge());
+        return;
     }
+    table.emplace(loop ? std::move(loop->table)
+                       : markingsOf(*enc, reached.reach));
+    Row initial = table->find(initialRow(net, table->words()).data());
+    // the steps between markings take the table alone: they are found
+    // while the figures are being taken
+    markingEvaluator.emplace(net, *table, initial, program.knowledge());
+    if (figures)
+        reached = figures->figures();
 }
 
 // A table of the reachable markings has their count at hand.

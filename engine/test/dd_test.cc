@@ -131,6 +131,34 @@ TEST_F(Fresh, NodeCountsWithComplementedEdges) {
     BDD parity = (x0 * !x1) + (!x0 * x1);
     EXPECT_EQ(dd::nodeCount(parity), 3);
     EXPECT_EQ(dd::nodeCount(x0 + x1), 3);
+    // the parity of five: a pair {g, not g} at each level below the top
+    BDD odd = dd::bddZero();
+    for (int v = 0; v < 5; ++v)
+        odd = (odd * !dd::bddVar(v)) + (!odd * dd::bddVar(v));
+    EXPECT_EQ(dd::packageNodes(odd), 9);
+    EXPECT_EQ(dd::nodeCount(odd), 6);
+    EXPECT_EQ(dd::nodeCount(odd * x0), 6);     // x0 over the parity of four
+}
+
+// A running maximum: the count where it is larger than the known one, else
+// no more than that.
+TEST_F(Fresh, NodeCountOverAKnownOne) {
+    dd::addVars(5);
+    BDD odd = dd::bddZero();
+    for (int v = 0; v < 5; ++v)
+        odd = (odd * !dd::bddVar(v)) + (!odd * dd::bddVar(v));
+    for (BDD f : {dd::bddOne(), dd::bddVar(2), cube(5, 0b10110), odd}) {
+        int count = dd::nodeCount(f);
+        for (int known : {0, 1, count - 1, count, count + 1, 20}) {
+            SCOPED_TRACE(known);
+            int over = dd::nodeCountOver(f, known);
+            if (count > known)
+                EXPECT_EQ(over, count);
+            else
+                EXPECT_LE(over, known);
+        }
+    }
+    EXPECT_EQ(dd::nodeCountOver(odd, 5), 6);    // 9 nodes, counted exactly
 }
 
 // Nodes as the package keeps them (no complemented edges, no constants):

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -473,7 +474,7 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
         Reachable byDiagrams = reachability(net.enc());
         MarkingLoop loop = markingLoop(net.model(), 1 << 20);
         ASSERT_TRUE(loop.complete);
-        Reachable byMarkings = figuresOf(net.enc(), loop);
+        Reachable byMarkings = figuresOf(net.enc(), loop.table, loop.passEnds);
         EXPECT_TRUE(byMarkings.reach == byDiagrams.reach);
         EXPECT_EQ(byMarkings.maxNodes, byDiagrams.maxNodes);
         EXPECT_EQ(byMarkings.passes, byDiagrams.passes);
@@ -490,6 +491,85 @@ TEST(MarkingSets, ReachabilityEqualsTheDiagramLoop) {
                 markingLoop(net.model(), Row(reached.size() - 1)).complete);
         }
     }
+}
+
+// A net that walks through k markings: a token moves along places p0, p1,
+// ... and, after the first `calm` steps, each step sets the data places
+// pd0, pd1, ... to a random pattern. The first markings share their
+// diagram; the later ones share little, and the diagram of reach grows as
+// large as the list of its markings.
+std::string scatteredNet(int k, int calm, int data, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::vector<bool>> pattern(k, std::vector<bool>(data));
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < data; ++j)
+            pattern[i][j] = i <= calm ? j % 2 : rng() % 2;
+    auto list = [](std::vector<int> places) {
+        std::string out;
+        for (int q : places)
+            out += (out.empty() ? "" : ",") + std::to_string(q);
+        return out + ".";
+    };
+    std::ostringstream text;
+    text << "scattered postset\n";
+    for (int i = 0; i + 1 < k; ++i) {
+        std::vector<int> pre{i}, post{i + 1};
+        for (int j = 0; j < data; ++j)
+            if (pattern[i][j] != pattern[i + 1][j])
+                (pattern[i][j] ? pre : post).push_back(k + j);
+        text << "t" << i << " " << list(pre) << " " << list(post) << "\n";
+    }
+    text << "@\nplaces tokens\n";
+    for (int i = 0; i < k; ++i)
+        text << i << " p" << i << " " << (i == 0) << "\n";
+    for (int j = 0; j < data; ++j)
+        text << k + j << " pd" << j << " " << pattern[0][j] << "\n";
+    text << "@\n";
+    return text.str();
+}
+
+// There the run leaves the diagrams for the markings one by one once the
+// diagram of reach has grown: the same figures and the same sets.
+TEST(MarkingSets, ScatteredMarkingsLeaveTheDiagrams) {
+    const int K = 700;
+    std::string text = scatteredNet(K, 500, 100, 7) +
+                       "F latter_formula\n1 pd0 0 0 2 pd1 0 0 3 and 1 2 "
+                       "4 EF 0 3\n#\n"
+                       "F latter_formula\n1 pd2 0 0 2 not 0 1 3 EG 0 2\n#\n"
+                       "F latter_formula\n1 p600 0 0 2 AF 0 1\n@\n";
+    struct Figures {
+        std::string markings;
+        int maxNodes, passes;
+        std::vector<std::set<std::string>> sets;
+        std::vector<std::string> counts;
+    };
+    auto figuresOf = [&](SetsAs way, bool byMarkings) {
+        Net net(text, way);
+        EXPECT_EQ(net.run().byMarkings(), byMarkings);
+        const Reachable& r = net.run().reachable();
+        Figures f{net.run().markingsText(), r.maxNodes, r.passes, {}, {}};
+        for (int j = 0; j < 3; ++j) {
+            Satisfying R = net.run().evaluate(j);
+            MarkingTable found = markingsOf(net.enc(), R.diagram());
+            std::set<std::string> rows;
+            for (Row i = 0; i < found.size(); ++i)
+                rows.insert(std::string(
+                    reinterpret_cast<const char*>(found.row(i)),
+                    sizeof(std::uint64_t) * found.words()));
+            f.sets.push_back(rows);
+            f.counts.push_back(R.none() ? "none" : R.countText());
+        }
+        return f;
+    };
+    Figures byDiagrams = figuresOf(SetsAs::Diagrams, false);
+    Figures chosen = figuresOf(SetsAs::Chosen, true);
+    EXPECT_EQ(byDiagrams.markings, std::to_string(K));
+    EXPECT_EQ(chosen.markings, byDiagrams.markings);
+    EXPECT_EQ(chosen.maxNodes, byDiagrams.maxNodes);
+    EXPECT_EQ(chosen.passes, byDiagrams.passes);
+    EXPECT_EQ(chosen.sets, byDiagrams.sets);
+    EXPECT_EQ(chosen.counts, byDiagrams.counts);
+    EXPECT_EQ(byDiagrams.counts[2], "601");     // p0 ... p600 lead there
 }
 
 // Random formulas of every operator over the nets above, shared nodes
