@@ -193,7 +193,9 @@ MarkingLoop markingLoop(
     MarkingLoop out{MarkingTable(P), {}, false};
     MarkingTable& table = out.table;
     int words = table.words();
-    std::vector<std::uint64_t> m = initialRow(model, words), next;
+    const std::size_t BATCH = 32;       // successors looked up at once
+    std::vector<std::uint64_t> m = initialRow(model, words), next,
+                                current(words);
     std::vector<int> firedBy;
     std::vector<std::pair<Row, bool>> found;
     table.insert(m.data());
@@ -214,34 +216,38 @@ MarkingLoop markingLoop(
                 Row r = rows[k];
                 if (stageOf[r] != std::uint32_t(stage))  // taken earlier
                     continue;
-                // the successors, then their rows, all at once
-                const std::uint64_t* from = table.row(r);
+                // the transitions enabled in it, then their successors
+                // and the rows of these a batch at a time (the table grows
+                // meanwhile: the marking is read from a copy)
+                std::copy(table.row(r), table.row(r) + words, current.begin());
                 firedBy.clear();
-                triggers.eachEnabled(from, words, stage, [&](int i) {
-                    const transition& t = model.transitions[i];
-                    if (!enabled(from, t))
-                        return;
-                    std::size_t k = firedBy.size();
-                    firedBy.push_back(i);
-                    next.resize((k + 1) * words);
-                    fire(from, t, &next[k * words], words);
+                triggers.eachEnabled(current.data(), words, stage, [&](int i) {
+                    if (enabled(current.data(), model.transitions[i]))
+                        firedBy.push_back(i);
                 });
-                table.insertAll(next.data(), int(firedBy.size()), found);
-                for (std::size_t k = 0; k < firedBy.size(); ++k) {
-                    auto [to, added] = found[k];
-                    if (added) {
-                        passOf.push_back(NOT_IN_PASS);
-                        stageOf.push_back(NOT_IN_PASS);
+                for (std::size_t b = 0; b < firedBy.size(); b += BATCH) {
+                    std::size_t n = std::min(BATCH, firedBy.size() - b);
+                    next.resize(n * words);
+                    for (std::size_t k = 0; k < n; ++k)
+                        fire(current.data(), model.transitions[firedBy[b + k]],
+                             &next[k * words], words);
+                    table.insertAll(next.data(), int(n), found);
+                    for (std::size_t k = 0; k < n; ++k) {
+                        auto [to, added] = found[k];
+                        if (added) {
+                            passOf.push_back(NOT_IN_PASS);
+                            stageOf.push_back(NOT_IN_PASS);
+                        }
+                        std::uint32_t at = std::uint32_t(firedBy[b + k]) + 1;
+                        if (passOf[to] != pass || stageOf[to] > at) {
+                            passOf[to] = pass;
+                            stageOf[to] = at;
+                            byStage[at].push_back(to);
+                        }
                     }
-                    std::uint32_t at = std::uint32_t(firedBy[k]) + 1;
-                    if (passOf[to] != pass || stageOf[to] > at) {
-                        passOf[to] = pass;
-                        stageOf[to] = at;
-                        byStage[at].push_back(to);
-                    }
+                    if (table.size() > maxMarkings)
+                        return out;
                 }
-                if (table.size() > maxMarkings)
-                    return out;
             }
             rows.clear();
         }
@@ -352,16 +358,23 @@ private:
             h ^= h >> 29;
             hashes[v - from] = h;
         }
-        // the longest chain built, then the levels above it
-        BDD top = below;
-        int v = from;
-        for (; v < to; ++v) {
-            const Chain* c = find(record, v, to, below.node(), hashes[v - from]);
-            if (c) {
-                top = c->top;
-                break;
-            }
+        // The longest chain built, then the levels above it. A chain is
+        // built with every chain below it, so the levels whose chains are
+        // found lie below those whose chains are not: a search by halves
+        // finds the first.
+        auto found = [&](int v) {
+            return find(record, v, to, below.node(), hashes[v - from]);
+        };
+        int lo = from, hi = to;         // found at hi (`to`: below itself)
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (found(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
+        BDD top = hi < to ? found(hi)->top : below;
+        int v = hi;
         for (--v; v >= from; --v) {
             top = bit(record, v) ? dd::ite(enc.var[v], top, dd::bddZero())
                                  : dd::ite(enc.var[v], dd::bddZero(), top);

@@ -61,10 +61,11 @@ bool probeSaysMarkings(const Model& net, const Encoding& e) {
     MarkingLoop loop = markingLoop(net, probe);
     if (loop.complete)
         return true;
-    // beyond the path of the first marking, which every diagram has
-    double nodes =
-        dd::packageNodes(diagramOf(e, loop.table, 0, loop.table.size()));
-    double steps = double(loop.table.size() - 1) * places;
+    // the first markings it found (it stops a few past the limit), beyond
+    // the path of the first marking, which every diagram has
+    Row rows = std::min(loop.table.size(), probe + 1);
+    double nodes = dd::packageNodes(diagramOf(e, loop.table, 0, rows));
+    double steps = double(rows - 1) * places;
     return (nodes - places) * SHARED_PLACES >= steps;
 }
 
