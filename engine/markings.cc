@@ -146,9 +146,9 @@ struct Triggers {
                 always.push_back(i);
                 continue;
             }
-            int q = *std::min_element(pre.begin(), pre.end(), [&](int a, int b) {
-                return takers[a] < takers[b];
-            });
+            int q = *std::min_element(
+                pre.begin(), pre.end(),
+                [&](int a, int b) { return takers[a] < takers[b]; });
             byPlace[q].push_back(i);
         }
     }
@@ -297,7 +297,9 @@ private:
     const std::uint64_t* key(std::size_t record) const {
         return &keys[record * width];
     }
-    bool bit(std::size_t record, int v) const { return isMarked(key(record), v); }
+    bool bit(std::size_t record, int v) const {
+        return isMarked(key(record), v);
+    }
 
     // the first level from v on where the records [first, last) differ,
     // or none (-1)
@@ -532,6 +534,7 @@ Reachable PassFigures::figures() {
 void PassFigures::take() {
     try {
         taken.reach = enc.initialMarking;
+        bool stopped = false;
         for (;;) {
             std::vector<std::uint64_t> keys;
             {
@@ -540,18 +543,20 @@ void PassFigures::take() {
                     return queue->stopped || queue->ended ||
                            !queue->passes.empty();
                 });
-                if (queue->stopped || queue->passes.empty())
+                stopped = queue->stopped;
+                if (stopped || queue->passes.empty())
                     break;
                 keys = std::move(queue->passes.front());
                 queue->passes.pop_front();
             }
             ++taken.passes;
-            taken.maxNodes = std::max(
-                taken.maxNodes, dd::nodeCountOver(taken.reach, taken.maxNodes));
+            taken.maxNodes =
+                std::max(taken.maxNodes,
+                         dd::nodeCountOver(taken.reach, taken.maxNodes));
             if (!keys.empty())
                 taken.reach += Builder(enc, width, std::move(keys)).build();
         }
-        if (queue->stopped)             // let the package go
+        if (stopped)                    // let the package go
             taken = Reachable();
     } catch (...) {
         failed = std::current_exception();

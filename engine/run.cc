@@ -57,7 +57,8 @@ Row rowsFor(double steps, int places) {
 // share little, or ends within its markings.
 bool probeSaysMarkings(const Model& net, const Encoding& e) {
     int places = net.placeCount();
-    Row probe = std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places));
+    Row probe = std::max<Row>(
+        1, std::min(PROBE_ROWS, rowsFor(PROBE_BUILD_STEPS, places)));
     MarkingLoop loop = markingLoop(net, probe);
     if (loop.complete)
         return true;
