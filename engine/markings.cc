@@ -280,6 +280,12 @@ public:
 
     BDD build() {
         std::size_t n = keys.size() / width;
+        // room for a few chains per marking, as the contest models build
+        std::size_t size = slots.size();
+        while (size < 8 * n)
+            size *= 2;
+        slots.assign(size, FREE);
+        chains.reserve(size / 2);
         return n == 0 ? dd::bddZero() : part(0, n, 0);
     }
 
