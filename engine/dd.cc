@@ -30,10 +30,6 @@ namespace dd {
 
 namespace {
 
-// The package handle: which session is current (0: none), how many
-// sessions were ever started, and the variables handed out in the current
-// one. The package always holds at least one variable: a restart after a
-// run that declared none would free its variable tables twice.
 // nodeCount's record of a node: the walk that met it last, and its class
 // (class << 1 | complemented) in that walk
 struct NodeClass {
@@ -86,14 +82,18 @@ private:
     std::size_t mask = 0;
 };
 
+// The package handle: which session is current (0: none), how many
+// sessions were ever started, and the variables handed out in the current
+// one. The package always holds at least one variable: a restart after a
+// run that declared none would free its variable tables twice.
 struct Package {
     int current = 0;
     int started = 0;
     int declared = 0;
     bool widerCaches = false;   // made wider by a WiderCaches alive now
     std::function<void(const char*)> failure;
-    // fewerNodes: marks per node of the table, all clear between calls,
-    // and the nodes marked by the call under way
+    // fewerNodes and nodeCountOver: marks per node of the table, all clear
+    // between calls, and the nodes marked by the call under way
     std::vector<unsigned char> seen;
     std::vector<int> marked;
     // nodeCount: by node, the class of each node it walks and the walk
@@ -102,7 +102,7 @@ struct Package {
     std::uint32_t walks = 0;
     std::vector<std::vector<LevelNode>> byLevel;
     LevelClasses levelClasses;
-    // nodeCount and nodeCountOver: the stack of a walk
+    // nodeCount: the stack of its walk
     std::vector<int> nodes;
 };
 Package package;
@@ -535,37 +535,6 @@ int nodeCount(const BDD& f) {
     return classes + 1;
 }
 
-// Where the package's own nodes of f, with the constants' class, are at
-// most `known`, so is the count: the walk that tells stops as soon as it
-// has met more.
-int nodeCountOver(const BDD& f, int known) {
-    std::vector<unsigned char>& seen = package.seen;
-    std::vector<int>& marked = package.marked;
-    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
-    marked.clear();
-    std::vector<int>& stack = package.nodes;
-    stack.clear();
-    stack.push_back(f.node());
-    bool more = known < 1;              // the constants' class alone
-    while (!more && !stack.empty()) {
-        int node = stack.back();
-        stack.pop_back();
-        if (node < 2 || seen[node])
-            continue;
-        seen[node] = 1;
-        marked.push_back(node);
-        if (long(marked.size()) + 1 > known) {
-            more = true;
-            break;
-        }
-        stack.push_back(bdd_low(node));
-        stack.push_back(bdd_high(node));
-    }
-    for (int node : marked)
-        seen[node] = 0;
-    return more ? nodeCount(f) : known;
-}
-
 namespace {
 
 long producedNodes() {
@@ -639,6 +608,22 @@ bool fewerNodes(const BDD& small, const BDD& large, int ratio) {
     for (int node : marked)
         seen[node] = 0;
     return fewer;
+}
+
+// Where the package's own nodes of f, with the constants' class, are at
+// most `known`, so is the count: the walk that tells stops as soon as it
+// has met more.
+int nodeCountOver(const BDD& f, int known) {
+    std::vector<unsigned char>& seen = package.seen;
+    std::vector<int>& marked = package.marked;
+    seen.resize(std::max<std::size_t>(seen.size(), bdd_getallocnum()));
+    marked.clear();
+    Walk w{{f.node()}, 1};
+    while (!w.done && w.nodes + 1 <= known)
+        w.step(seen, marked);
+    for (int node : marked)
+        seen[node] = 0;
+    return w.nodes + 1 > known ? nodeCount(f) : known;
 }
 
 WiderCaches::WiderCaches() : session(package.current) {}

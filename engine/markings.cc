@@ -54,15 +54,20 @@ Row MarkingTable::find(const std::uint64_t* marking) const {
     return slots[probe(marking, slotOf(marking))];
 }
 
-std::pair<Row, bool> MarkingTable::insert(const std::uint64_t* marking) {
-    if (2 * (std::size_t(count) + 1) > slots.size())
-        rehash();
-    std::size_t s = probe(marking, slotOf(marking));
+std::pair<Row, bool> MarkingTable::settle(const std::uint64_t* marking,
+                                          std::size_t s) {
+    s = probe(marking, s);
     if (slots[s] != NONE)
         return {slots[s], false};
     bits.insert(bits.end(), marking, marking + width);
     slots[s] = count;
     return {count++, true};
+}
+
+std::pair<Row, bool> MarkingTable::insert(const std::uint64_t* marking) {
+    if (2 * (std::size_t(count) + 1) > slots.size())
+        rehash();
+    return settle(marking, slotOf(marking));
 }
 
 void MarkingTable::fetch(const std::uint64_t* markings, int n) const {
@@ -82,17 +87,8 @@ void MarkingTable::insertAll(const std::uint64_t* markings, int n,
         rehash();
     fetch(markings, n);
     out.resize(n);
-    for (int k = 0; k < n; ++k) {
-        const std::uint64_t* marking = markings + std::size_t(k) * width;
-        std::size_t s = probe(marking, fetched[k]);
-        if (slots[s] != NONE) {
-            out[k] = {slots[s], false};
-            continue;
-        }
-        bits.insert(bits.end(), marking, marking + width);
-        slots[s] = count;
-        out[k] = {count++, true};
-    }
+    for (int k = 0; k < n; ++k)
+        out[k] = settle(markings + std::size_t(k) * width, fetched[k]);
 }
 
 void MarkingTable::findAll(const std::uint64_t* markings, int n,
@@ -125,50 +121,23 @@ void MarkingTable::reserve(Row n) {
         rehash();
     }
 }
-namespace {
-
-// The transitions by one of their pre places, the one fewest transitions
-// take (those without any pre place apart), each list in file order: the
-// transitions that may be enabled in a marking are found from its marked
-// places.
-struct Triggers {
-    std::vector<std::vector<int>> byPlace;
-    std::vector<int> always;
-
-    explicit Triggers(const Model& model) : byPlace(model.placeCount()) {
-        std::vector<int> takers(model.placeCount(), 0);
-        for (const transition& t : model.transitions)
-            for (int q : t.pre)
-                ++takers[q];
-        for (int i = 0; i < model.transitionCount(); ++i) {
-            const std::vector<int>& pre = model.transitions[i].pre;
-            if (pre.empty()) {
-                always.push_back(i);
-                continue;
-            }
-            int q = *std::min_element(
-                pre.begin(), pre.end(),
-                [&](int a, int b) { return takers[a] < takers[b]; });
-            byPlace[q].push_back(i);
+Triggers::Triggers(const Model& model) : byPlace(model.placeCount()) {
+    std::vector<int> takers(model.placeCount(), 0);
+    for (const transition& t : model.transitions)
+        for (int q : t.pre)
+            ++takers[q];
+    for (int i = 0; i < model.transitionCount(); ++i) {
+        const std::vector<int>& pre = model.transitions[i].pre;
+        if (pre.empty()) {
+            always.push_back(i);
+            continue;
         }
+        int q = *std::min_element(
+            pre.begin(), pre.end(),
+            [&](int a, int b) { return takers[a] < takers[b]; });
+        byPlace[q].push_back(i);
     }
-
-    // Calls f on each transition after the first `after` ones (in file
-    // order) that is enabled in a row.
-    template <class F>
-    void eachEnabled(const std::uint64_t* row, int words, int after,
-                     F f) const {
-        auto take = [&](const std::vector<int>& ts) {
-            auto i = std::upper_bound(ts.begin(), ts.end(), after - 1);
-            for (; i != ts.end(); ++i)
-                f(*i);
-        };
-        eachMarked(row, words, [&](int q) { take(byPlace[q]); });
-        take(always);
-    }
-};
-
-}  // namespace
+}
 
 // reach and the frontier as in reachability(e): the frontier's chained
 // images in file order, the new markings joined to reach, until a pass
@@ -194,11 +163,10 @@ MarkingLoop markingLoop(
     MarkingTable& table = out.table;
     int words = table.words();
     const std::size_t BATCH = 32;       // successors looked up at once
-    std::vector<std::uint64_t> m = initialRow(model, words), next,
-                                current(words);
+    std::vector<std::uint64_t> next, current(words);
     std::vector<int> firedBy;
     std::vector<std::pair<Row, bool>> found;
-    table.insert(m.data());
+    table.insert(initialRow(model, words).data());
     out.passEnds.push_back(1);          // the initial marking, before
     std::vector<std::uint32_t> passOf{0}, stageOf{0};
     std::vector<std::vector<Row>> byStage(T + 1);
@@ -276,12 +244,12 @@ public:
     // keys: the markings' rows of bits by level (levelRows)
     Builder(const Encoding& e, int words, std::vector<std::uint64_t> keys)
         : enc(e), levels(int(e.level.size())), width(words),
-          keys(std::move(keys)), slots(1024, FREE) {}
+          keys(std::move(keys)) {}
 
     BDD build() {
         std::size_t n = keys.size() / width;
         // room for a few chains per marking, as the contest models build
-        std::size_t size = slots.size();
+        std::size_t size = 1024;
         while (size < 8 * n)
             size *= 2;
         slots.assign(size, FREE);
@@ -452,8 +420,6 @@ private:
     std::vector<std::uint64_t> hashes;
 };
 
-}  // namespace
-
 std::vector<Row> rowsFrom(Row first, Row last) {
     std::vector<Row> rows(last - first);
     for (Row i = first; i < last; ++i)
@@ -477,6 +443,8 @@ std::vector<std::uint64_t> levelRows(const Encoding& e,
     }
     return keys;
 }
+
+}  // namespace
 
 BDD diagramOf(const Encoding& e, const MarkingTable& table,
               std::vector<Row> rows) {

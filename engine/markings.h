@@ -53,10 +53,31 @@ inline void fire(const std::uint64_t* from, const transition& t,
     for (int q : t.post)
         mark(to, q);
 }
-inline void fire(const std::uint64_t* from, const transition& t,
-                 std::vector<std::uint64_t>& to) {
-    fire(from, t, to.data(), int(to.size()));
-}
+// The transitions by one of their pre places, the one fewest transitions
+// take (those without any pre place apart), each list in file order: the
+// transitions that may be enabled in a marking are found from its marked
+// places.
+struct Triggers {
+    std::vector<std::vector<int>> byPlace;
+    std::vector<int> always;
+
+    explicit Triggers(const Model& model);
+
+    // Calls f on each transition after the first `after` ones (in file
+    // order) that may be enabled in a row: f checks.
+    template <class F>
+    void eachEnabled(const std::uint64_t* row, int words, int after,
+                     F f) const {
+        auto take = [&](const std::vector<int>& ts) {
+            auto i = std::upper_bound(ts.begin(), ts.end(), after - 1);
+            for (; i != ts.end(); ++i)
+                f(*i);
+        };
+        eachMarked(row, words, [&](int q) { take(byPlace[q]); });
+        take(always);
+    }
+};
+
 // The initial marking of a model as a row of the given words.
 std::vector<std::uint64_t> initialRow(const Model& model, int words);
 
@@ -98,6 +119,8 @@ private:
     // the slot of these bits, from slot s on: theirs, or the free one
     // where they go
     std::size_t probe(const std::uint64_t* marking, std::size_t s) const;
+    // these bits from slot s on, added where the table lacks them
+    std::pair<Row, bool> settle(const std::uint64_t* marking, std::size_t s);
     // fetches the slots of n markings and the rows in them
     void fetch(const std::uint64_t* markings, int n) const;
     void rehash();

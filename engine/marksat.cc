@@ -72,17 +72,11 @@ namespace {
 
 MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
     const Row n = reach.size();
-    int P = model.placeCount();
-    // each transition under one of its pre places, those without any apart
-    std::vector<std::vector<int>> byPre(P);
-    std::vector<int> always;
+    Triggers triggers(model);
+    // the output places of each transition outside its inputs
     std::vector<std::vector<int>> filled(model.transitionCount());
     for (int t = 0; t < model.transitionCount(); ++t) {
         const transition& tr = model.transitions[t];
-        if (tr.pre.empty())
-            always.push_back(t);
-        else
-            byPre[tr.pre.front()].push_back(t);
         for (int q : tr.post)
             if (std::find(tr.pre.begin(), tr.pre.end(), q) == tr.pre.end())
                 filled[t].push_back(q);
@@ -105,12 +99,8 @@ MarkingGraph::MarkingGraph(const Model& model, const MarkingTable& reach) {
     for (Row i = 0; i < n; ++i) {
         successors.clear();
         const std::uint64_t* from = reach.row(i);
-        eachMarked(from, words, [&](int q) {
-            for (int t : byPre[q])
-                take(from, t);
-        });
-        for (int t : always)
-            take(from, t);
+        triggers.eachEnabled(from, words, 0,
+                             [&](int t) { take(from, t); });
         // always found: reach is closed
         reach.findAll(successors.data(), int(successors.size() / words), to);
         std::sort(to.begin(), to.end());
