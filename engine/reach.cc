@@ -7,21 +7,24 @@
 
 #include "image.h"
 
-// The frontier alone is expanded, and each image starts from the frontier
-// as enlarged by the transitions before it, so one pass can follow several
+// The frontier is expanded, and each image starts from the frontier as
+// enlarged by the transitions before it, so one pass can follow several
 // firings. The node count is taken of reach at the start of every pass.
 //
-// Every marking of reach outside the frontier has had its successors
-// taken in the pass after the one that found it, and they are in reach.
-// So a pass adds nothing exactly when the frontier's own successors lie
-// within reach: then reach is closed, and the chained images of the
-// frontier stay in it. Where the units and groups that the question takes
-// are less than half the steps of a chained pass (wide transitions that
-// share a change, which a chained pass takes one by one), it is asked
-// first: that ends the loop without the last pass's chained images, over
-// the largest sets, and a pass that will add something is mostly told so
-// by the first images examined. Elsewhere the question costs about as
-// much as the last pass (measured on the contest models).
+// Every marking of reach outside the frontier has had its successors taken
+// in the pass after the one that found it, and they are in reach. So images
+// chained from any set between the frontier and reach add the same markings
+// to reach (the frontier is in the set at every link of the chain, and the
+// rest yields markings of reach only): a pass starts from reach itself where
+// its diagram is the smaller. And a pass adds nothing exactly when the
+// frontier's own successors lie within reach: then reach is closed, and the
+// chained images of the frontier stay in it. Where the units and groups that
+// the question takes are less than half the steps of a chained pass (wide
+// transitions that share a change, which a chained pass takes one by one),
+// it is asked first: that ends the loop without the last pass's chained
+// images, over the largest sets, and a pass that will add something is
+// mostly told so by the first images examined. Elsewhere the question costs
+// about as much as the last pass (measured on the contest models).
 Reachable reachability(const Encoding& e) {
     return *reachabilityUnless(e, nullptr);
 }
@@ -43,7 +46,9 @@ std::optional<Reachable> reachabilityUnless(
         }
         if (askFirst && imagesWithin(e, frontier, r.reach))     // done?
             return r;
-        frontier = chainedImages(e, frontier);
+        const BDD& from =
+            dd::fewerNodes(r.reach, frontier, 1) ? r.reach : frontier;
+        frontier = chainedImages(e, from);
         BDD fresh = frontier - r.reach;         // new only
         frontier = fresh;
         r.reach += fresh;

@@ -17,6 +17,7 @@
 
 #include "fixture.h"
 #include "image.h"
+#include "reach.h"
 
 namespace {
 
@@ -232,6 +233,10 @@ TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
             const Reachable& r = net.run().reachable();
             EXPECT_TRUE(r.reach == R);
             EXPECT_EQ(r.maxNodes, most);
+            // the loop over diagrams, whichever way the run chose
+            Reachable byDiagrams = reachability(e);
+            EXPECT_TRUE(byDiagrams.reach == R);
+            EXPECT_EQ(byDiagrams.maxNodes, most);
 
             // the same passes over explicit markings
             ExplicitNet rule = ExplicitNet::of(net.model());
@@ -242,6 +247,7 @@ TEST(SplitImages, ReachabilityEqualsOneImageAtATime) {
                                         dd::nodeCount(net.setOf(s)));
             EXPECT_TRUE(r.reach == net.setOf(rule.reachable()));
             EXPECT_EQ(r.passes, int(sets.size()));
+            EXPECT_EQ(byDiagrams.passes, int(sets.size()));
             EXPECT_EQ(r.maxNodes, explicitMost);
         }
 }
