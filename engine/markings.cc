@@ -336,20 +336,29 @@ private:
         }
         // The longest chain built, then the levels above it. A chain is
         // built with every chain below it, so the levels whose chains are
-        // found lie below those whose chains are not: a search by halves
-        // finds the first.
-        auto found = [&](int v) {
-            return find(record, v, to, below.node(), hashes[v - from]);
-        };
+        // found lie below those whose chains are not. Most chains are found
+        // but for a level or two at their top (SafeBus-PT-06: two new
+        // levels in 27 on average): the search goes down from the top in
+        // growing steps, then by halves between the last two.
+        const Chain* built = nullptr;   // the chain found at hi
         int lo = from, hi = to;         // found at hi (`to`: below itself)
-        while (lo < hi) {
-            int mid = lo + (hi - lo) / 2;
-            if (found(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        BDD top = hi < to ? found(hi)->top : below;
+        auto look = [&](int v) {
+            const Chain* c =
+                find(record, v, to, below.node(), hashes[v - from]);
+            if (c) {
+                hi = v;
+                built = c;
+            } else {
+                lo = v + 1;
+            }
+            return c != nullptr;
+        };
+        for (int step = 1; lo + step - 1 < hi; step *= 2)
+            if (look(lo + step - 1))
+                break;
+        while (lo < hi)
+            look(lo + (hi - lo) / 2);
+        BDD top = built ? built->top : below;
         int v = hi;
         for (--v; v >= from; --v) {
             top = bit(record, v) ? dd::ite(enc.var[v], top, dd::bddZero())
