@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -241,20 +242,27 @@ namespace {
 // share their lower parts with others, and find them in the chains built.
 class Builder {
 public:
-    // keys: the markings' rows of bits by level (levelRows)
-    Builder(const Encoding& e, int words, std::vector<std::uint64_t> keys)
-        : enc(e), levels(int(e.level.size())), width(words),
-          keys(std::move(keys)) {}
+    Builder(const Encoding& e, int words)
+        : enc(e), levels(int(e.level.size())), width(words) {}
 
-    BDD build() {
+    // The diagram of the markings of keys, their rows of bits by level
+    // (levelRows). A builder that builds again keeps its tables' memory:
+    // the pages of tables made anew for each pass of a large loop cost as
+    // much as a tenth of the figures' time.
+    BDD build(std::vector<std::uint64_t> rows) {
+        keys = std::move(rows);
         std::size_t n = keys.size() / width;
         // room for a few chains per marking, as the contest models build
         std::size_t size = 1024;
         while (size < 8 * n)
             size *= 2;
+        chains.clear();                 // lets go of their nodes
         slots.assign(size, FREE);
         chains.reserve(size / 2);
-        return n == 0 ? dd::bddZero() : part(0, n, 0);
+        BDD diagram = n == 0 ? dd::bddZero() : part(0, n, 0);
+        chains.clear();
+        std::vector<std::uint64_t>().swap(keys);
+        return diagram;
     }
 
 private:
@@ -457,7 +465,7 @@ std::vector<std::uint64_t> levelRows(const Encoding& e,
 
 BDD diagramOf(const Encoding& e, const MarkingTable& table,
               std::vector<Row> rows) {
-    return Builder(e, table.words(), levelRows(e, table, rows)).build();
+    return Builder(e, table.words()).build(levelRows(e, table, rows));
 }
 
 BDD diagramOf(const Encoding& e, const MarkingTable& table, Row first,
@@ -518,6 +526,7 @@ void PassFigures::take() {
     try {
         taken.reach = enc.initialMarking;
         bool stopped = false;
+        std::optional<Builder> builder;         // once the rows' width is in
         for (;;) {
             std::vector<std::uint64_t> keys;
             {
@@ -536,8 +545,11 @@ void PassFigures::take() {
             taken.maxNodes =
                 std::max(taken.maxNodes,
                          dd::nodeCountOver(taken.reach, taken.maxNodes));
-            if (!keys.empty())
-                taken.reach += Builder(enc, width, std::move(keys)).build();
+            if (keys.empty())
+                continue;
+            if (!builder)
+                builder.emplace(enc, width);
+            taken.reach += builder->build(std::move(keys));
         }
         if (stopped)                    // let the package go
             taken = Reachable();
