@@ -97,7 +97,7 @@ struct Package {
     std::vector<unsigned char> seen;
     std::vector<int> marked;
     // nodeCount: by node, the class of each node it walks and the walk
-    // that met it last (walks are numbered); its stack
+    // that met it last (walks are numbered); the nodes of each level
     std::vector<NodeClass> classOf;
     std::uint32_t walks = 0;
     std::vector<std::vector<LevelNode>> byLevel;

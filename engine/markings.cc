@@ -256,11 +256,10 @@ public:
         std::size_t size = 1024;
         while (size < 8 * n)
             size *= 2;
-        chains.clear();                 // lets go of their nodes
         slots.assign(size, FREE);
         chains.reserve(size / 2);
         BDD diagram = n == 0 ? dd::bddZero() : part(0, n, 0);
-        chains.clear();
+        chains.clear();                 // lets go of their nodes
         std::vector<std::uint64_t>().swap(keys);
         return diagram;
     }
